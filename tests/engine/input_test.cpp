@@ -1,0 +1,162 @@
+// Pointer routing: who takes a press, drag steps after a refused press, release after hiding,
+// interface elements blocking what lies beneath, one transition a frame, and the drag idiom.
+#include <gtest/gtest.h>
+
+#include "engine/camera.h"
+#include "engine/drag.h"
+#include "engine/input.h"
+#include "engine/screen.h"
+
+using namespace ef;
+
+namespace {
+
+struct Counter : Component {
+  int downs = 0, drags = 0, ups = 0, clicks = 0;
+  bool refuse = false, ui = false;
+  void onPointerDown(const PointerEvent&) override { ++downs; }
+  void onPointerDrag(const PointerEvent&) override { ++drags; }
+  void onPointerUp(const PointerEvent&) override { ++ups; }
+  void onPointerClick(const PointerEvent&) override { ++clicks; }
+  bool handlesPointer() const override { return ui; }
+};
+
+// A world box for the fake pickers: objects whose box holds the point are hits.
+struct Box : Component {
+  Rect area;
+};
+
+struct Fixture : ::testing::Test {
+  Engine engine;
+  InputSystem* input = engine.addSystem(std::make_unique<InputSystem>());
+  Fixture() {
+    Object* cam = engine.scene().create("Main Camera");
+    cam->setTag("MainCamera");
+    cam->addComponent<Camera>();
+    auto picker = [this](bool ui) {
+      return [this, ui](Vec2 w, std::vector<Object*>& out) {
+        std::vector<Object*> hits;
+        for (Box* b : engine.scene().findComponents<Box>())
+          if (b->area.contains(w) && (b->object().getComponent<Counter>()->ui == ui)) hits.push_back(&b->object());
+        std::sort(hits.begin(), hits.end(), [](Object* a, Object* b) { return a->drawRank() > b->drawRank(); });
+        out = hits;
+      };
+    };
+    input->setColliderPicker(picker(false));
+    input->setInterfacePicker(picker(true));
+  }
+  Counter* make(const char* name, Rect area, int rank, bool ui = false) {
+    Object* o = engine.scene().create(name);
+    o->setDrawRank(rank);
+    o->addComponent<Box>()->area = area;
+    auto* c = o->addComponent<Counter>();
+    c->ui = ui;
+    return c;
+  }
+  // World point to the driver's image point.
+  static Vec2 img(Vec2 world) {
+    return screenToImage({world.x * kPixelsPerUnit + kRefWidth / 2.0f, world.y * kPixelsPerUnit + kRefHeight / 2.0f});
+  }
+  void push(PlatformEvent::Type t, Vec2 world) { input->push({t, img(world)}); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine.frame(1.0 / 60);
+  }
+};
+
+}  // namespace
+
+TEST_F(Fixture, TopmostColliderTakesThePressAndDragsComeEveryFrame) {
+  Counter* low = make("low", {-1, -1, 2, 2}, 1);
+  Counter* high = make("high", {-1, -1, 2, 2}, 5);
+  push(PlatformEvent::Type::PointerDown, {0, 0});
+  frames(4);  // held without moving: a drag step each frame after the press
+  push(PlatformEvent::Type::PointerUp, {0, 0});
+  frames(1);
+  EXPECT_EQ(low->downs, 0);
+  EXPECT_EQ(high->downs, 1);
+  EXPECT_EQ(high->drags, 3);
+  EXPECT_EQ(high->ups, 1);
+  EXPECT_EQ(high->clicks, 1);
+}
+
+TEST_F(Fixture, ReleaseReachesAnObjectHiddenWhilePressed) {
+  Counter* c = make("c", {-1, -1, 2, 2}, 1);
+  push(PlatformEvent::Type::PointerDown, {0, 0});
+  frames(1);
+  c->object().setActive(false);
+  frames(2);
+  push(PlatformEvent::Type::PointerUp, {0, 0});
+  frames(1);
+  EXPECT_EQ(c->drags, 0);  // inactive objects get no drag steps
+  EXPECT_EQ(c->ups, 1);
+  EXPECT_EQ(c->clicks, 0);
+}
+
+TEST_F(Fixture, InterfaceHandlerBlocksCollidersBeneathButNotAbove) {
+  Counter* button = make("button", {-1, -1, 2, 2}, 10, true);
+  Counter* below = make("below", {-1, -1, 2, 2}, 3);
+  push(PlatformEvent::Type::PointerDown, {0, 0});
+  push(PlatformEvent::Type::PointerUp, {0, 0});
+  frames(2);
+  EXPECT_EQ(button->downs, 1);
+  EXPECT_EQ(below->downs, 0);
+  button->object().setDrawRank(1);  // now the collider is drawn above the button
+  push(PlatformEvent::Type::PointerDown, {0, 0});
+  push(PlatformEvent::Type::PointerUp, {0, 0});
+  frames(2);
+  EXPECT_EQ(below->downs, 1);
+}
+
+TEST_F(Fixture, OnePressOrReleaseAFrameAndPollingSeesEach) {
+  make("c", {-1, -1, 2, 2}, 1);
+  push(PlatformEvent::Type::PointerDown, {0, 0});
+  push(PlatformEvent::Type::PointerUp, {0, 0});
+  frames(1);
+  EXPECT_TRUE(Input::pointerDown());
+  EXPECT_FALSE(Input::pointerUp());
+  EXPECT_EQ(Input::touchPhase(), TouchPhase::Began);
+  frames(1);
+  EXPECT_TRUE(Input::pointerUp());
+  EXPECT_EQ(Input::touchPhase(), TouchPhase::Ended);
+  frames(1);
+  EXPECT_EQ(Input::touchPhase(), TouchPhase::None);
+}
+
+TEST_F(Fixture, ScreenWorldRoundTripThroughTheCamera) {
+  Camera* cam = Camera::main();
+  ASSERT_NE(cam, nullptr);
+  cam->object().setPosition({3, -2});
+  for (Vec2 s : {Vec2{0, 0}, Vec2{1080, 1920}, Vec2{540, 960}, Vec2{123, 1700}}) {
+    Vec2 back = cam->worldToScreen(cam->screenToWorld(s));
+    EXPECT_NEAR(back.x, s.x, 1e-3);
+    EXPECT_NEAR(back.y, s.y, 1e-3);
+  }
+  Vec2 centre = cam->screenToWorld({540, 960});
+  EXPECT_NEAR(centre.x, 3, 1e-5);
+  EXPECT_NEAR(cam->screenToWorld({540, 1920}).y, -2 + 5, 1e-5);  // top edge: half-height 5
+}
+
+TEST_F(Fixture, DragIdiomClosesAFractionOfTheGapAndReturns) {
+  Counter* c = make("piece", {-1, -1, 2, 2}, 1);
+  auto* d = c->object().addComponent<Draggable>();
+  d->DragSpeed = 0.5f;
+  c->object().setPosition({0, 0});
+  push(PlatformEvent::Type::PointerDown, {0.5f, 0});  // offset (-0.5, 0)
+  frames(1);
+  push(PlatformEvent::Type::PointerMove, {2.5f, 0});  // target x = 2
+  frames(1);
+  EXPECT_NEAR(c->object().position().x, 1.0f, 1e-3);
+  frames(1);
+  EXPECT_NEAR(c->object().position().x, 1.5f, 1e-3);
+  push(PlatformEvent::Type::PointerUp, {2.5f, 0});
+  frames(1);
+  EXPECT_EQ(c->object().position(), (Vec2{0, 0}));
+
+  // A refused press (not draggable) still gets drag frames but does not move the object.
+  d->is_dragable = false;
+  push(PlatformEvent::Type::PointerDown, {0, 0});
+  push(PlatformEvent::Type::PointerMove, {2, 0});
+  frames(3);
+  EXPECT_GT(c->drags, 2);
+  EXPECT_EQ(c->object().position(), (Vec2{0, 0}));
+}
