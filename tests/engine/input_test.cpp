@@ -26,10 +26,10 @@ struct Box : Component {
   Rect area;
 };
 
-struct Fixture : ::testing::Test {
+struct Pointer : ::testing::Test {
   Engine engine;
   InputSystem* input = engine.addSystem(std::make_unique<InputSystem>());
-  Fixture() {
+  Pointer() {
     Object* cam = engine.scene().create("Main Camera");
     cam->setTag("MainCamera");
     cam->addComponent<Camera>();
@@ -65,7 +65,7 @@ struct Fixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Fixture, TopmostColliderTakesThePressAndDragsComeEveryFrame) {
+TEST_F(Pointer, TopmostColliderTakesThePressAndDragsComeEveryFrame) {
   Counter* low = make("low", {-1, -1, 2, 2}, 1);
   Counter* high = make("high", {-1, -1, 2, 2}, 5);
   push(PlatformEvent::Type::PointerDown, {0, 0});
@@ -79,7 +79,7 @@ TEST_F(Fixture, TopmostColliderTakesThePressAndDragsComeEveryFrame) {
   EXPECT_EQ(high->clicks, 1);
 }
 
-TEST_F(Fixture, ReleaseReachesAnObjectHiddenWhilePressed) {
+TEST_F(Pointer, ReleaseReachesAnObjectHiddenWhilePressed) {
   Counter* c = make("c", {-1, -1, 2, 2}, 1);
   push(PlatformEvent::Type::PointerDown, {0, 0});
   frames(1);
@@ -92,7 +92,7 @@ TEST_F(Fixture, ReleaseReachesAnObjectHiddenWhilePressed) {
   EXPECT_EQ(c->clicks, 0);
 }
 
-TEST_F(Fixture, InterfaceHandlerBlocksCollidersBeneathButNotAbove) {
+TEST_F(Pointer, InterfaceHandlerBlocksCollidersBeneathButNotAbove) {
   Counter* button = make("button", {-1, -1, 2, 2}, 10, true);
   Counter* below = make("below", {-1, -1, 2, 2}, 3);
   push(PlatformEvent::Type::PointerDown, {0, 0});
@@ -107,7 +107,7 @@ TEST_F(Fixture, InterfaceHandlerBlocksCollidersBeneathButNotAbove) {
   EXPECT_EQ(below->downs, 1);
 }
 
-TEST_F(Fixture, OnePressOrReleaseAFrameAndPollingSeesEach) {
+TEST_F(Pointer, OnePressOrReleaseAFrameAndPollingSeesEach) {
   make("c", {-1, -1, 2, 2}, 1);
   push(PlatformEvent::Type::PointerDown, {0, 0});
   push(PlatformEvent::Type::PointerUp, {0, 0});
@@ -122,7 +122,7 @@ TEST_F(Fixture, OnePressOrReleaseAFrameAndPollingSeesEach) {
   EXPECT_EQ(Input::touchPhase(), TouchPhase::None);
 }
 
-TEST_F(Fixture, ScreenWorldRoundTripThroughTheCamera) {
+TEST_F(Pointer, ScreenWorldRoundTripThroughTheCamera) {
   Camera* cam = Camera::main();
   ASSERT_NE(cam, nullptr);
   cam->object().setPosition({3, -2});
@@ -136,7 +136,7 @@ TEST_F(Fixture, ScreenWorldRoundTripThroughTheCamera) {
   EXPECT_NEAR(cam->screenToWorld({540, 1920}).y, -2 + 5, 1e-5);  // top edge: half-height 5
 }
 
-TEST_F(Fixture, DragIdiomClosesAFractionOfTheGapAndReturns) {
+TEST_F(Pointer, DragIdiomClosesAFractionOfTheGapAndReturns) {
   Counter* c = make("piece", {-1, -1, 2, 2}, 1);
   auto* d = c->object().addComponent<Draggable>();
   d->DragSpeed = 0.5f;
