@@ -14,7 +14,10 @@ using nlohmann::json;
 
 namespace {
 
-enum class Kind { Bool, Float, Text, Vector, Layer };
+enum class Kind { Bool, Float, Text, Vector, Scale, Layer };
+
+// A scale may be written as one number for both axes.
+Vec2 toScale(const json& j) { return j.is_number() ? Vec2{j.get<float>(), j.get<float>()} : sf::toVec2(j); }
 
 struct Property {
   const char* name;
@@ -54,10 +57,8 @@ const std::vector<Property>& properties() {
        [](Object& o, const json& j) { o.setRotation(sf::toFloat(j)); }},
       {"localRotation", Kind::Float, [](Object& o) { return json(o.localRotation()); },
        [](Object& o, const json& j) { o.setLocalRotation(sf::toFloat(j)); }},
-      {"scale", Kind::Vector, [](Object& o) { return fromVec2(o.localScale()); },
-       [](Object& o, const json& j) {
-         o.setLocalScale(j.is_number() ? Vec2{j.get<float>(), j.get<float>()} : toVec2(j));
-       }},
+      {"scale", Kind::Scale, [](Object& o) { return fromVec2(o.localScale()); },
+       [](Object& o, const json& j) { o.setLocalScale(toScale(j)); }},
       {"lossyScale", Kind::Vector, [](Object& o) { return fromVec2(o.lossyScale()); }, {}},
       {"anchoredPosition", Kind::Vector, [](Object& o) { return fromVec2(o.anchoredPosition()); },
        [](Object& o, const json& j) { rectOf(o), o.setAnchoredPosition(toVec2(j)); }},
@@ -113,8 +114,9 @@ bool sameProperty(const Property& p, const json& actual, const json& expected, f
     case Kind::Float: return sf::nearlyEqual(actual.get<float>(), sf::toFloat(expected), tol);
     case Kind::Layer:
       return actual.get<int>() == (expected.is_string() ? layerByName(expected.get<std::string>()) : sf::toInt(expected));
-    case Kind::Vector: {
-      Vec2 a = sf::toVec2(actual), e = sf::toVec2(expected);
+    case Kind::Vector:
+    case Kind::Scale: {
+      Vec2 a = sf::toVec2(actual), e = p.kind == Kind::Scale ? toScale(expected) : sf::toVec2(expected);
       return sf::nearlyEqual(a.x, e.x, tol) && sf::nearlyEqual(a.y, e.y, tol);
     }
   }
@@ -178,7 +180,7 @@ Comparison compare(Object& o, std::string_view name, const json& expected, float
   Comparison out;
   auto differs = [&](const std::string& why) {
     out.equal = false;
-    out.message = label(o, name) + " is " + (out.actual.is_null() && why.empty() ? "null" : out.actual.dump()) +
+    out.message = label(o, name) + " is " + out.actual.dump() +
                   ", expected " + expected.dump() + (why.empty() ? "" : " (" + why + ")");
     return out;
   };
