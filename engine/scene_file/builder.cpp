@@ -97,6 +97,7 @@ void Build::buildEntry(FileBuild& fb, const json& e, size_t index) {
   }
   bool hasTemplate = e.contains("template");
   if (name.empty() && !hasTemplate) fb.fail(where, "name", "an object needs a name");
+  if (name.find('/') != std::string::npos) fb.fail(where, "name", "a name may not contain '/' (it separates paths)");
   for (auto it = e.begin(); it != e.end(); ++it) {
     const std::string& k = it.key();
     bool known = isProperty(k) || k == "parent" || k == "name" || k == "template" ||
@@ -256,6 +257,10 @@ void Build::applyComponents(FileBuild& fb, Object& o, const json& list, const st
       if (!deferred.empty()) fb.pending.push_back({c, &*fields, std::move(deferred), path, type});
     } catch (const ValueError& err) {
       fb.fail(path, err.where().empty() ? type : type + "." + err.where(), err.problem());
+    } catch (const SceneFileError&) {
+      throw;
+    } catch (const std::exception& err) {  // a component's own setter gave up
+      fb.fail(path, type, err.what());
     }
   }
 }
@@ -267,6 +272,10 @@ void Build::resolvePending(FileBuild& fb) {
       applyFields(*p.component, *p.fields, &find, &p.names);
     } catch (const ValueError& err) {
       fb.fail(p.path, p.type + "." + err.where(), err.problem());
+    } catch (const SceneFileError&) {
+      throw;
+    } catch (const std::exception& err) {
+      fb.fail(p.path, p.type, err.what());
     }
   }
 }

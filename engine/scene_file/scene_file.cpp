@@ -114,7 +114,7 @@ void setLayerNames(std::vector<std::string> names) { layerTable() = std::move(na
 int layerByName(std::string_view name) {
   const auto& t = layerTable();
   for (size_t i = 0; i < t.size() && i < 32; ++i)
-    if (t[i] == name) return static_cast<int>(i);
+    if (!t[i].empty() && t[i] == name) return static_cast<int>(i);
   return -1;
 }
 

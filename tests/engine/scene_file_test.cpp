@@ -301,6 +301,7 @@ const BrokenCase kBroken[] = {
      "Gadget.tint", "expected a colour"},
     {"custom value refused", R"({"name": "B", "components": [{"type": "Gadget", "fields": {"sprite": "a.txt"}}]})",
      "", "B", "Gadget.sprite", "not a picture"},
+    {"slash in a name", R"({"name": "B/C"})", "", "objects[1]", "name", "may not contain '/'"},
     {"misspelt property", R"({"parent": "A", "name": "B", "positon": [1, 2]})", "", "A/B", "positon",
      "unknown property"},
     {"property of the wrong type", R"({"name": "B", "active": "yes"})", "", "B", "active", "expected true or false"},
