@@ -262,6 +262,25 @@ TEST_F(SceneFileTest, TemplateInstantiatedFromCodeTwiceGivesSeparateCopies) {
   EXPECT_EQ(second->find("Bulb")->getComponent<Gadget>()->seenTarget, second);
 }
 
+TEST_F(SceneFileTest, TemplatesNestKeepingEachFilesPathsApart) {
+  Object* hall = scene.create("Hall");
+  Object* a = instantiate(scene, "templates/pair.json", hall, kData);
+  Object* b = instantiate(scene, "templates/pair.json", hall, kData);
+  for (Object* pair : {a, b}) {
+    SCOPED_TRACE(pair->path());
+    Object* first = pair->find("First");
+    Object* second = pair->find("Second");
+    ASSERT_TRUE(first && second);
+    expectSelfContained(first, hall);
+    expectSelfContained(second, hall);
+    EXPECT_EQ(pair->getComponent<Gadget>()->target, second->find("Bulb"));
+    // "." in the pair's override is the pair, not the lamp it overrides.
+    EXPECT_EQ(second->getComponent<Gadget>()->weakTarget.get(), pair);
+    EXPECT_EQ(first->getComponent<Gadget>()->weakTarget.get(), nullptr);
+  }
+  EXPECT_NE(a->find("First/Bulb"), b->find("First/Bulb"));
+}
+
 struct BrokenCase {
   const char* what;
   const char* entries;  // object entries after a valid first object "A" (with a Marker)
