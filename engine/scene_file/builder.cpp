@@ -157,8 +157,10 @@ Object* Build::buildTemplate(FileBuild& fb, const json& e, const std::string& pa
     fb.fail(path, "template", err.problem());
   }
   std::string key = (baseDir_ / rel).lexically_normal().string();
-  if (std::find(stack_.begin(), stack_.end(), key) != stack_.end() || stack_.size() >= kMaxTemplateDepth)
+  if (std::find(stack_.begin(), stack_.end(), key) != stack_.end())
     fb.fail(path, "template", "template \"" + rel + "\" includes itself");
+  if (stack_.size() >= kMaxTemplateDepth)
+    fb.fail(path, "template", "templates nest deeper than " + std::to_string(kMaxTemplateDepth));
   auto it = templates_.find(key);
   if (it == templates_.end()) {
     std::error_code ec;
