@@ -442,6 +442,17 @@ void Scene::flushDestroyed() {
   compactComponents();
 }
 
+void Scene::destroyImmediate(Object* obj) {
+  if (!obj || !obj->life().alive()) return;
+  // It may already sit in the pending list (marked earlier this frame); drop that entry and any
+  // entries for objects inside the subtree, which are about to be freed.
+  std::erase_if(pendingDestroy_, [obj](Object* o) { return o == obj || o->isChildOf(obj); });
+  std::erase_if(pendingComponentDestroy_, [obj](Component* c) {
+    return c->object_ == obj || c->object_->isChildOf(obj);
+  });
+  destroyNow(obj);  // the update list keeps null entries until the end of the frame
+}
+
 void Scene::destroyNow(Object* obj) {
   // Collect the subtree once; it may already be gone if an ancestor went first.
   std::vector<Object*> subtree;

@@ -245,6 +245,10 @@ class Scene {
   void destroy(Object* obj);
   /// Same, after `delay` seconds of game time.
   void destroy(Object* obj, float delay);
+  /// Destroys `obj` and its subtree at once, leaving everything else marked for the end of the frame
+  /// alone. For builders undoing their own half-built objects; never call it on an object whose
+  /// component is running (its onDestroy would run under its own callback).
+  void destroyImmediate(Object* obj);
   /// Destroys everything marked now. Called by the engine at the end of the frame.
   void flushDestroyed();
   /// Destroys every object that is not persistent (at once; used by scene loads).
