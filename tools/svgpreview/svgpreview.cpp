@@ -1,0 +1,112 @@
+// Renders SVG art to PNG files and one contact sheet, to look at the art the way the game draws it.
+//
+//   svgpreview OUT_DIR SCALE FILE.svg...
+//
+// Each file becomes OUT_DIR/<name>.png at SCALE × its natural size; OUT_DIR/contact_sheet.png shows
+// them all, fitted into tiles over a light checker (so transparency shows), each with its name.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/art.h"
+#include "engine/art/raster_file.h"
+
+namespace {
+
+constexpr int kTile = 300;
+constexpr int kLabel = 28;
+constexpr int kColumns = 6;
+
+void blend(ef::PixelImage& dst, const ef::PixelImage& src, int ox, int oy) {
+  for (int y = 0; y < src.height; ++y) {
+    int dy = oy + y;
+    if (dy < 0 || dy >= dst.height) continue;
+    for (int x = 0; x < src.width; ++x) {
+      int dx = ox + x;
+      if (dx < 0 || dx >= dst.width) continue;
+      const uint8_t* s = src.at(x, y);
+      uint8_t* d = dst.at(dx, dy);
+      float a = s[3] / 255.0f;
+      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(std::lround(s[c] * a + d[c] * (1 - a)));
+    }
+  }
+}
+
+ef::PixelImage label(TTF_Font* font, const std::string& text) {
+  ef::PixelImage img;
+  if (!font) return img;
+  SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{40, 30, 30, 255});
+  if (!s) return img;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  img.width = rgba->w;
+  img.height = rgba->h;
+  img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
+  for (int y = 0; y < img.height; ++y)
+    std::memcpy(img.at(0, y), static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch, img.width * 4);
+  SDL_FreeSurface(rgba);
+  return img;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s OUT_DIR SCALE FILE.svg...\n", argv[0]);
+    return 2;
+  }
+  std::string out = argv[1];
+  float scale = std::stof(argv[2]);
+  std::filesystem::create_directories(out);
+  TTF_Init();
+  TTF_Font* font = TTF_OpenFont(EVERYFIX_FONT, 18);
+
+  ef::ArtLibraryDef def;
+  def.assetRoot = "";
+  ef::ArtLibrary lib(def);
+  int count = argc - 3;
+  int rows = (count + kColumns - 1) / kColumns;
+  ef::PixelImage sheet;
+  sheet.width = kColumns * kTile;
+  sheet.height = rows * (kTile + kLabel);
+  sheet.rgba.resize(static_cast<size_t>(sheet.width) * sheet.height * 4);
+  for (int y = 0; y < sheet.height; ++y)
+    for (int x = 0; x < sheet.width; ++x) {
+      uint8_t v = ((x / 12 + y / 12) % 2) ? 236 : 250;
+      uint8_t* p = sheet.at(x, y);
+      p[0] = p[1] = p[2] = v;
+      p[3] = 255;
+    }
+
+  int failures = 0;
+  for (int i = 0; i < count; ++i) {
+    std::string path = argv[3 + i];
+    std::string name = std::filesystem::path(path).stem().string();
+    ef::ArtHandle full = lib.loadScaled(path, scale);
+    if (full->placeholder) ++failures;
+    std::string error;
+    if (!ef::art::savePng(full->pixels, out + "/" + name + ".png", error))
+      std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+
+    ef::Vec2 n = lib.naturalSize(path);
+    float fit = n.x > 0 ? std::min((kTile - 16) / n.x, (kTile - 16) / n.y) : 1.0f;
+    ef::ArtHandle tile = lib.loadScaled(path, fit);
+    int cx = (i % kColumns) * kTile, cy = (i / kColumns) * (kTile + kLabel);
+    blend(sheet, tile->pixels, cx + (kTile - tile->pixels.width) / 2, cy + (kTile - tile->pixels.height) / 2);
+    ef::PixelImage text = label(font, name);
+    blend(sheet, text, cx + (kTile - text.width) / 2, cy + kTile + 2);
+  }
+  std::string error;
+  if (!ef::art::savePng(sheet, out + "/contact_sheet.png", error)) std::fprintf(stderr, "sheet: %s\n", error.c_str());
+  std::printf("%d files, %d failed; sheet: %s/contact_sheet.png\n", count, failures, out.c_str());
+  if (font) TTF_CloseFont(font);
+  TTF_Quit();
+  return failures ? 1 : 0;
+}
