@@ -268,3 +268,41 @@ TEST(RasterFile, RoundTripsAndRefusesDamagedBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every picture we ship loads, follows the SVG rules that keep it fast and self-contained, and has
+// slice borders that leave a middle to stretch.
+TEST(ShippedArt, EverySvgLoadsAndKeepsTheRules) {
+  std::vector<fs::path> files;
+  for (const char* folder : {"assets/ui", "assets/shared"})
+    for (const auto& e : fs::directory_iterator(fs::path(EVERYFIX_ASSET_DIR) / folder))
+      if (e.path().extension() == ".svg") files.push_back(e.path());
+  ASSERT_GE(files.size(), 30u);
+
+  ArtLibraryDef d;
+  d.assetRoot = "";
+  ArtLibrary lib(d);
+  for (const fs::path& f : files) {
+    SCOPED_TRACE(f.filename().string());
+    std::string text;
+    ASSERT_TRUE(art::readFile(f.string(), text));
+    for (const char* banned : {"<text", "<image", "<filter", "filter=", "<foreignObject", "@import", "<script"})
+      EXPECT_EQ(text.find(banned), std::string::npos) << banned;
+    for (size_t at = text.find("href="); at != std::string::npos; at = text.find("href=", at + 1))
+      EXPECT_EQ(text[at + 6], '#') << "only references inside the file";
+
+    ArtHandle a = lib.loadScaled(f.string(), 0.5f);
+    ASSERT_FALSE(a->placeholder);
+    art::SvgInfo info;
+    std::string error;
+    ASSERT_TRUE(art::readSvgInfo(text, info, error)) << error;
+    // width and height equal the viewBox, so one user unit is one reference pixel.
+    EXPECT_NE(text.find("width=\"" + std::to_string(static_cast<int>(info.size.x)) + "\""), std::string::npos);
+    const SliceBorders& s = info.slice;
+    EXPECT_LT(s.left + s.right, info.size.x);
+    EXPECT_LT(s.top + s.bottom, info.size.y);
+  }
+}
+
+}  // namespace
