@@ -2,7 +2,8 @@
 //
 //   svgpreview OUT_DIR SCALE FILE.svg...
 //
-// Each file becomes OUT_DIR/<name>.png at SCALE × its natural size; OUT_DIR/contact_sheet.png shows
+// Each file becomes OUT_DIR/<name>.png at SCALE × its natural size (and <name>_stretched.png, drawn
+// through its slice borders, when it has any); OUT_DIR/contact_sheet.png shows
 // them all, fitted into tiles over a light checker (so transparency shows), each with its name.
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -55,6 +56,30 @@ ef::PixelImage label(TTF_Font* font, const std::string& text) {
   return img;
 }
 
+// Nearest-pixel nine-slice stretch, enough to check that borders sit where the art expects.
+ef::PixelImage nineSlice(const ef::Art& art, int w, int h) {
+  const ef::PixelImage& src = art.pixels;
+  ef::SliceBorders b = art.slicePixels();
+  ef::PixelImage out;
+  out.width = w;
+  out.height = h;
+  out.rgba.resize(static_cast<size_t>(w) * h * 4);
+  auto map = [](int d, int dstLen, int srcLen, float lo, float hi) {
+    if (d < lo) return d;
+    if (d >= dstLen - hi) return srcLen - (dstLen - d);
+    float t = (d - lo) / std::max(1.0f, dstLen - lo - hi);
+    return static_cast<int>(lo + t * (srcLen - lo - hi));
+  };
+  for (int y = 0; y < h; ++y) {
+    int sy = std::clamp(map(y, h, src.height, b.top, b.bottom), 0, src.height - 1);
+    for (int x = 0; x < w; ++x) {
+      int sx = std::clamp(map(x, w, src.width, b.left, b.right), 0, src.width - 1);
+      std::memcpy(out.at(x, y), src.at(sx, sy), 4);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,6 +125,12 @@ int main(int argc, char** argv) {
     ef::ArtHandle tile = lib.loadScaled(path, fit);
     int cx = (i % kColumns) * kTile, cy = (i / kColumns) * (kTile + kLabel);
     blend(sheet, tile->pixels, cx + (kTile - tile->pixels.width) / 2, cy + (kTile - tile->pixels.height) / 2);
+    if (full->slice.any()) {
+      // The same picture stretched wider and taller through its slices, beside the plain one.
+      ef::PixelImage wide = nineSlice(*full, full->pixels.width * 3 / 2, full->pixels.height * 5 / 4);
+      if (!ef::art::savePng(wide, out + "/" + name + "_stretched.png", error))
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+    }
     ef::PixelImage text = label(font, name);
     blend(sheet, text, cx + (kTile - text.width) / 2, cy + kTile + 2);
   }
