@@ -2,7 +2,8 @@
 //
 // Every picture in the game is an SVG file in assets/. The library rasterises it on demand (librsvg
 // and cairo), keeps the result in memory, and stores it in an on-disk cache keyed by the file's
-// content and the pixel size, so a second start-up or scene load reads pixels instead of drawing.
+// content, the pixel size and the renderer's version, so a second start-up or scene load reads
+// pixels instead of drawing.
 // PNG files load through the same call.
 //
 // Units: an SVG's natural size is in its own user units, which our art keeps equal to reference

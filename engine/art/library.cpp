@@ -16,7 +16,8 @@ struct ArtLibrary::Source {
   bool readable = false;
   bool svg = false;
   std::string bytes;
-  uint64_t hash = 0;
+  uint64_t hash = 0;       // of the file's bytes
+  uint64_t cacheKey = 0;   // the hash mixed with the renderer's version: names the disk entries
   bool infoKnown = false;
   art::SvgInfo info;      // natural size for a PNG too, once decoded
   std::string error;      // why the file cannot be used, when it cannot
@@ -95,6 +96,12 @@ const ArtLibrary::Source* ArtLibrary::source(const std::string& path) {
   } else {
     src->readable = true;
     src->hash = art::hashBytes(src->bytes.data(), src->bytes.size());
+    static const uint64_t renderer = [] {
+      std::string v = art::rendererVersion();
+      return art::hashBytes(v.data(), v.size());
+    }();
+    src->cacheKey = src->hash ^ renderer;
+    if (!src->svg) src->bytes.clear();  // images decode from their file; only SVG text is kept
   }
   return sources_.emplace(path, std::move(src)).first->second.get();
 }
@@ -166,7 +173,7 @@ ArtHandle ArtLibrary::load(const std::string& path, int w, int h) {
   art->path = path;
   std::string cacheFile;
   if (!def_.cacheDir.empty()) {
-    cacheFile = def_.cacheDir + "/" + hex(src->hash) + "_" + std::to_string(w) + "x" + std::to_string(h) + ".px";
+    cacheFile = def_.cacheDir + "/" + hex(src->cacheKey) + "_" + std::to_string(w) + "x" + std::to_string(h) + ".px";
     std::string bytes;
     art::RasterEntry entry;
     if (art::readFile(cacheFile, bytes) && art::decodeRaster(bytes, entry) && entry.contentHash == src->hash &&
@@ -220,7 +227,7 @@ Vec2 ArtLibrary::naturalSize(const std::string& path) {
   }
   if (src->infoKnown) return src->info.size;
   if (!src->error.empty()) return {};
-  std::string infoFile = def_.cacheDir.empty() ? "" : def_.cacheDir + "/" + hex(src->hash) + ".info";
+  std::string infoFile = def_.cacheDir.empty() ? "" : def_.cacheDir + "/" + hex(src->cacheKey) + ".info";
   if (!infoFile.empty() && readInfoFile(infoFile, mut.info)) {
     mut.infoKnown = true;
     return src->info.size;

@@ -110,6 +110,11 @@ SliceBorders parseSliceAttribute(std::string_view svgText, bool& ok) {
   return {v[0], v[1], v[2], v[3]};
 }
 
+std::string rendererVersion() {
+  return "rsvg " + std::to_string(rsvg_major_version) + "." + std::to_string(rsvg_minor_version) + "." +
+         std::to_string(rsvg_micro_version) + " cairo " + cairo_version_string();
+}
+
 bool readSvgInfo(std::string_view bytes, SvgInfo& out, std::string& error) {
   Handle h = parse(bytes, error);
   if (!h) return false;

@@ -25,6 +25,10 @@ bool rasteriseSvg(std::string_view bytes, int width, int height, PixelImage& out
 /// `ok` is false when the attribute is there but not four (or one) non-negative numbers.
 SliceBorders parseSliceAttribute(std::string_view svgText, bool& ok);
 
+/// The librsvg and cairo versions in use: part of the disk-cache key, since a newer renderer may
+/// draw the same file differently.
+std::string rendererVersion();
+
 /// Turns cairo's premultiplied native-endian ARGB32 rows into straight RGBA bytes.
 void unpremultiplyArgb32(const unsigned char* src, int stride, int width, int height, PixelImage& out);
 
