@@ -1,6 +1,7 @@
 // Renders SVG art to PNG files and one contact sheet, to look at the art the way the game draws it.
 //
 //   svgpreview OUT_DIR SCALE FILE.svg...
+//   svgpreview --mock OUT_DIR        two phone screens built from the interface set
 //
 // Each file becomes OUT_DIR/<name>.png at SCALE × its natural size (and <name>_stretched.png, drawn
 // through its slice borders, when it has any); OUT_DIR/contact_sheet.png shows
@@ -80,9 +81,55 @@ ef::PixelImage nineSlice(const ef::Art& art, int w, int h) {
   return out;
 }
 
+// Two phone screens at half reference size built from the set: gameplay with its top bar, and a
+// dialogue over the menu. Shows whether the pieces belong together.
+int mockScreens(const std::string& out, const std::string& root) {
+  ef::ArtLibraryDef def;
+  def.assetRoot = root;
+  ef::ArtLibrary lib(def);
+  const float k = 0.5f;
+  auto put = [&](ef::PixelImage& dst, const std::string& file, float x, float y, int w = 0, int h = 0) {
+    ef::ArtHandle a = lib.loadScaled(file, k);
+    ef::PixelImage img = (w > 0 || h > 0) ? nineSlice(*a, w > 0 ? w : a->pixels.width, h > 0 ? h : a->pixels.height)
+                                          : a->pixels;
+    blend(dst, img, static_cast<int>(x * k), static_cast<int>(y * k));
+  };
+  std::string error;
+  ef::PixelImage game = lib.loadScaled("assets/shared/bg_gameplay.svg", k)->pixels;
+  put(game, "assets/ui/top_bar.svg", 0, 0);
+  put(game, "assets/ui/icon_back.svg", 24, 10);
+  put(game, "assets/ui/coin_badge.svg", 620, 20, 420 / 2);
+  put(game, "assets/ui/icon_hint.svg", 860, 200);
+  put(game, "assets/ui/icon_replay.svg", 860, 420);
+  put(game, "assets/ui/icon_next.svg", 860, 640);
+  put(game, "assets/ui/hint_bulb.svg", 420, 700);
+  put(game, "assets/ui/loading_frame.svg", 180, 1700);
+  put(game, "assets/ui/loading_fill.svg", 202, 1720);
+  bool ok = ef::art::savePng(game, out + "/mock_gameplay.png", error);
+
+  ef::PixelImage menu = lib.loadScaled("assets/shared/bg_menu.svg", k)->pixels;
+  put(menu, "assets/shared/logo_mark.svg", 240, 120);
+  put(menu, "assets/ui/panel.svg", 120, 760, 840 / 2, 900 / 2);
+  put(menu, "assets/ui/ribbon.svg", 160, 700, 760 / 2);
+  for (int i = 0; i < 5; ++i)
+    put(menu, i < 3 ? "assets/ui/star_full.svg" : "assets/ui/star_empty.svg", 190 + i * 140, 900);
+  put(menu, "assets/ui/praise_burst.svg", 340, 1080);
+  put(menu, "assets/ui/button_primary.svg", 180, 1480, 720 / 2);
+  put(menu, "assets/ui/toggle_sound_on.svg", 160, 1700);
+  put(menu, "assets/ui/toggle_music_off.svg", 440, 1700);
+  put(menu, "assets/ui/toggle_vibration_on.svg", 720, 1700);
+  ok = ef::art::savePng(menu, out + "/mock_dialogue.png", error) && ok;
+  std::printf("mock screens in %s (%d placeholders)\n", out.c_str(), lib.stats().failures);
+  return ok && lib.stats().failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--mock") {
+    std::filesystem::create_directories(argv[2]);
+    return mockScreens(argv[2], EVERYFIX_ASSET_DIR);
+  }
   if (argc < 4) {
     std::fprintf(stderr, "usage: %s OUT_DIR SCALE FILE.svg...\n", argv[0]);
     return 2;
