@@ -212,8 +212,10 @@ ArtHandle ArtLibrary::loadScaled(const std::string& path, float scale) {
   if (!(scale > 0) || !std::isfinite(scale)) return fail(path, 0, 0, "scale must be positive");
   Vec2 n = naturalSize(path);
   if (n.x <= 0) return fail(path, 0, 0, src->error);
-  int w = std::max(1, static_cast<int>(std::lround(n.x * scale)));
-  int h = std::max(1, static_cast<int>(std::lround(n.y * scale)));
+  double fw = std::round(static_cast<double>(n.x) * scale), fh = std::round(static_cast<double>(n.y) * scale);
+  if (fw > def_.maxSide || fh > def_.maxSide) return fail(path, 0, 0, "scale " + std::to_string(scale) + " is larger than the limit");
+  int w = std::max(1, static_cast<int>(fw));
+  int h = std::max(1, static_cast<int>(fh));
   return load(path, w, h);
 }
 

@@ -200,6 +200,8 @@ TEST_F(ArtTest, OversizedRequestIsRefusedWithoutAllocatingIt) {
   EXPECT_TRUE(a->placeholder);
   EXPECT_LE(a->pixels.width, 1024);
   EXPECT_TRUE(lib.loadScaled("half.svg", -1)->placeholder);
+  EXPECT_TRUE(lib.loadScaled("half.svg", 1e30f)->placeholder);
+  // One line per refused size: both bad scales share the small fallback square.
   EXPECT_EQ(log_.size(), 2u);
 }
 
