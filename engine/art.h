@@ -26,20 +26,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/image.h"
 #include "engine/math.h"
 
 namespace ef {
-
-/// Straight-alpha RGBA8 pixels, row-major, top row first, no padding between rows.
-struct PixelImage {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgba;  // width * height * 4 bytes
-
-  bool empty() const { return width <= 0 || height <= 0; }
-  const uint8_t* at(int x, int y) const { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
-  uint8_t* at(int x, int y) { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
-};
 
 /// Nine-slice borders: distances from each edge that must not stretch.
 struct SliceBorders {
