@@ -284,3 +284,21 @@ TEST(AnimatorTest, ActiveTrackAndStepsItselfWithoutTheSystem) {
   e.run(0.3, 0.1);
   EXPECT_TRUE(flag->activeSelf());
 }
+
+TEST(AnimatorTest, LoopingStateLeavesAtTheExitPointOfTheNextPassOnceConditionsHold) {
+  Rig r;
+  auto c = std::make_shared<AnimatorController>();
+  c->boolParam("done");
+  c->state("Idle", rise(true));
+  c->state("End", AnimationClip::make("end").length(1).once());
+  c->transition("Idle", "End").whenBool("done", true).exitTime(0.5f);
+  r.use(c);
+  r.e.run(1.0, 0.25);  // passed 0.5 of the first pass while the bool was still off
+  r.anim->setBool("done", true);
+  r.e.run(0.25, 0.25);
+  EXPECT_EQ(r.anim->currentState(), "Idle");
+  r.e.run(0.5, 0.25);  // 1.5 s: halfway through the second pass
+  EXPECT_EQ(r.anim->currentState(), "End");
+  EXPECT_NEAR(r.anim->normalizedTime(), 0.25f, 1e-5f);
+  EXPECT_FALSE(r.anim->isPlaying("Idle"));
+}
