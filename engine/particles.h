@@ -50,16 +50,18 @@ class ParticleSystem : public Component {
   const ParticleSettings& settings() const { return settings_; }
 
   /// Starts emitting from the beginning of a cycle, measured from now. Does nothing while
-  /// already emitting. Particles still alive from before stay.
-  void play();
+  /// already emitting. Particles still alive from before stay. A compound effect is a system
+  /// with more systems on active objects below it: `withChildren` plays them all, as do `stop`
+  /// and `clear`.
+  void play(bool withChildren = true);
   /// Stops emitting; living particles finish their lives.
-  void stop();
+  void stop(bool withChildren = true);
   /// Removes every living particle (emission goes on if it was on).
-  void clear();
+  void clear(bool withChildren = true);
   /// Emits `count` particles at once, whether playing or not.
   void emit(int count);
-  /// Emitting, or particles still alive.
-  bool isPlaying() const { return emitting_ || !particles_.empty(); }
+  /// Emitting, or particles still alive (here, or in a system below with `withChildren`).
+  bool isPlaying(bool withChildren = false) const;
   bool isEmitting() const { return emitting_; }
   /// Seconds into the current emission cycle.
   float time() const { return static_cast<float>(cycleTime_); }
@@ -78,6 +80,8 @@ class ParticleSystem : public Component {
   void lateUpdate() override;
 
  private:
+  template <class F>
+  void eachBelow(F fn) const;
   void simulate(float dt);
   void emitWindow(double from, double to, double frameEnd);
   void spawn(float age);

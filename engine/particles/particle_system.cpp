@@ -42,7 +42,15 @@ void ParticleSystem::awake() {
   }
 }
 
-void ParticleSystem::play() {
+template <class F>
+void ParticleSystem::eachBelow(F fn) const {
+  if (!gameObject()) return;
+  for (Object* child : object().children())
+    for (ParticleSystem* p : child->getComponentsInChildren<ParticleSystem>()) fn(*p);
+}
+
+void ParticleSystem::play(bool withChildren) {
+  if (withChildren) eachBelow([](ParticleSystem& p) { p.play(false); });
   if (emitting_) return;
   Clock* c = clock();
   emitFrom_ = c ? c->now() : 0;  // the cycle starts now, even in the middle of a frame
@@ -53,12 +61,22 @@ void ParticleSystem::play() {
   rateDebt_ = 0;
 }
 
-void ParticleSystem::stop() {
+void ParticleSystem::stop(bool withChildren) {
+  if (withChildren) eachBelow([](ParticleSystem& p) { p.stop(false); });
   emitting_ = false;
   awakePending_ = false;
 }
 
-void ParticleSystem::clear() { particles_.clear(); }
+void ParticleSystem::clear(bool withChildren) {
+  if (withChildren) eachBelow([](ParticleSystem& p) { p.clear(false); });
+  particles_.clear();
+}
+
+bool ParticleSystem::isPlaying(bool withChildren) const {
+  bool alive = emitting_ || !particles_.empty();
+  if (withChildren) eachBelow([&](ParticleSystem& p) { alive = alive || p.isPlaying(false); });
+  return alive;
+}
 
 void ParticleSystem::emit(int count) {
   if (!seeded_) awake();
@@ -197,7 +215,7 @@ void ParticleSystem::step() {
       else emitting_ = false;
     }
   }
-  if (settings_.destroyWhenDone && played_ && !isPlaying() && !object().destroying())
+  if (settings_.destroyWhenDone && played_ && !isPlaying(true) && !object().destroying())
     scene().destroy(gameObject());
 }
 

@@ -318,3 +318,24 @@ TEST(ParticleSystemTest, SceneTextForGradientsCurvesAndBursts) {
   EXPECT_EQ(b[1].cycles, 3);
   EXPECT_FLOAT_EQ(b[1].interval, 0.2f);
 }
+
+TEST(ParticleSystemTest, CompoundEffectPlaysAndStopsWithItsChildren) {
+  Engine e;
+  e.addSystem(std::make_unique<ParticleSimulation>());
+  Object* root = e.scene().create("Celebration");
+  auto* main = root->addComponent<ParticleSystem>(burst(0, 5));
+  auto* child = e.scene().create("Stars", root)->addComponent<ParticleSystem>(still(0.5f));
+  child->settings().rateOverTime = 10;
+  main->settings().destroyWhenDone = true;
+  main->settings().startLifetime = 0.2f;
+  main->play();
+  EXPECT_TRUE(child->isEmitting());
+  e.run(1.0, 0.05);
+  EXPECT_FALSE(main->isPlaying());
+  EXPECT_TRUE(main->isPlaying(true));  // the stars still stream
+  main->stop();
+  EXPECT_FALSE(child->isEmitting());
+  Ref<Object> alive(root);
+  e.run(0.6, 0.05);
+  EXPECT_FALSE(alive);  // went once the last child particle died
+}
