@@ -14,6 +14,8 @@
 //  - While enabled, an animator writes its pose every frame (even at game speed 0), overriding
 //    code and tweens that move the same values: disable it first. Values already equal are not
 //    written, so an idle animator does not bump transform versions.
+//  - Values that any state animates but the current one does not are held at their values from
+//    before the animator first touched them (AnimatorController::writeDefaults turns this off).
 //  - Events fire after the frame's pose is written, in clip order (reverse order when playing
 //    backwards). They go to `onEvent` handlers and to components on the animator's object that
 //    implement AnimationEventReceiver.
@@ -122,6 +124,7 @@ class Animator : public Component {
   bool inSystem_ = false;
   std::vector<std::vector<Binding>> bindings_;  // per state, per track
   std::vector<Restore> restores_;
+  std::vector<std::vector<char>> covered_;  // per state, per restore: does the state animate it
   std::vector<std::pair<std::string, std::function<void()>>> handlers_;
   std::string controllerName_;
 

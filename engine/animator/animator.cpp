@@ -92,6 +92,10 @@ double Animator::clipTime() const {
 
 void Animator::enterState(int index, float normalizedTime) {
   state_ = index;
+  // Keys are announced afresh in the new state (another state or a restore may have changed them).
+  if (state_ >= 0 && state_ < static_cast<int>(bindings_.size()))
+    for (auto& b : bindings_[state_]) b.lastKey = -2;
+  for (auto& r : restores_) r.binding.lastKey = -2;
   stateTime_ = normalizedTime * clipLength();
   fresh_ = true;
   if (state_ >= 0 && clipLength() > 0 && !controller_->states()[state_].clip->looping())

@@ -94,6 +94,10 @@ class AnimatorController {
   StateDef& state(std::string name, AnimationClip clip);
   StateDef& state(std::string name, ClipPtr clip);
   AnimatorController& defaultState(std::string name) { default_ = std::move(name); return *this; }
+  /// On by default: a value that some state animates but the current one does not is held at
+  /// its value from before the animator first touched it. Off: it keeps what was last written.
+  AnimatorController& writeDefaults(bool on) { writeDefaults_ = on; return *this; }
+  bool writesDefaults() const { return writeDefaults_; }
   /// Adds a transition; the returned reference is valid until the next transition is added.
   TransitionDef& transition(std::string from, std::string to);
   TransitionDef& fromAnyState(std::string to) { return transition("", std::move(to)); }
@@ -117,6 +121,7 @@ class AnimatorController {
   std::vector<StateDef> states_;
   std::vector<TransitionDef> transitions_;
   std::string default_;
+  bool writeDefaults_ = true;
 };
 
 using ControllerPtr = std::shared_ptr<const AnimatorController>;

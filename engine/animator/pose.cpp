@@ -112,30 +112,41 @@ void Animator::Binding::write(const Track::Value& v) {
 
 void Animator::bind() {
   bindings_.clear();
+  covered_.clear();
+  restores_.clear();
   bound_ = true;
   if (!controller_) return;
-  const bool firstTime = restores_.empty();
+  // One restore per property (per track for custom setters), read before anything is written.
+  auto restoreOf = [this](const Binding& b) -> int {
+    const TrackKind k = b.track->kind;
+    const bool perTrack = k == TrackKind::Float || k == TrackKind::Discrete;
+    for (size_t i = 0; i < restores_.size(); ++i) {
+      auto& r = restores_[i];
+      if (r.target == b.target.get() && r.kind == k && (!perTrack || r.track == b.track)) return static_cast<int>(i);
+    }
+    return -1;
+  };
   for (auto& st : controller_->states()) {
     auto& list = bindings_.emplace_back();
     if (!st.clip) continue;
     for (auto& t : st.clip->tracks()) {
       Binding b = resolve(object(), t);
-      if (b.valid() && firstTime) {
-        // One restore per property (per track for custom setters), captured before any write.
-        bool known = false;
-        for (auto& r : restores_) {
-          bool perTrack = t.kind == TrackKind::Float || t.kind == TrackKind::Discrete;
-          if (r.target == b.target.get() && r.kind == t.kind && (!perTrack || r.track == &t)) known = true;
-        }
-        if (!known) restores_.push_back({b.target, t.kind, &t, b, b.read()});
-      }
+      if (b.valid() && restoreOf(b) < 0) restores_.push_back({b.target, t.kind, &t, b, b.read()});
       list.push_back(std::move(b));
     }
+  }
+  for (auto& list : bindings_) {
+    auto& cov = covered_.emplace_back(restores_.size(), 0);
+    for (auto& b : list)
+      if (b.valid()) cov[restoreOf(b)] = 1;
   }
 }
 
 void Animator::applyPose() {
   if (state_ < 0 || state_ >= static_cast<int>(bindings_.size())) return;
+  if (controller_->writesDefaults())
+    for (size_t i = 0; i < restores_.size(); ++i)
+      if (!covered_[state_][i] && restores_[i].binding.valid()) restores_[i].binding.write(restores_[i].value);
   const float t = static_cast<float>(clipTime());
   for (auto& b : bindings_[state_]) {
     if (!b.valid()) continue;

@@ -174,6 +174,7 @@ TEST(AnimatorTest, RebindRestoresValuesAndRestartsTheDefaultState) {
   EXPECT_NEAR(tint->c.a, 0.5f, 1e-5f);
   EXPECT_EQ(keys, (std::vector<int>{0, 1}));
 
+  spriteRestored = false;
   r.anim->rebind();
   EXPECT_EQ(r.arm->localPosition(), Vec2(5, 5));
   EXPECT_EQ(tint->c, (Color{0.2f, 0.4f, 0.6f, 1}));
@@ -301,4 +302,23 @@ TEST(AnimatorTest, LoopingStateLeavesAtTheExitPointOfTheNextPassOnceConditionsHo
   EXPECT_EQ(r.anim->currentState(), "End");
   EXPECT_NEAR(r.anim->normalizedTime(), 0.25f, 1e-5f);
   EXPECT_FALSE(r.anim->isPlaying("Idle"));
+}
+
+TEST(AnimatorTest, StateThatLeavesAValueAloneHoldsItsSceneValueUnlessTurnedOff) {
+  for (bool writeDefaults : {true, false}) {
+    Rig r;
+    auto c = std::make_shared<AnimatorController>();
+    c->trigger("rest");
+    c->state("Move", rise(false));
+    c->state("Rest", AnimationClip::make("rest").length(1).scale("", {{0, {2, 2}}}));
+    c->transition("Move", "Rest").whenTrigger("rest");
+    c->writeDefaults(writeDefaults);
+    r.use(c);
+    r.e.run(0.5, 0.1);
+    r.anim->setTrigger("rest");
+    r.e.frame(0.1);
+    EXPECT_EQ(r.root->localScale(), Vec2(2, 2));
+    // Off: the last pose Move wrote, at 0.5 s (the frame that left it wrote Rest's pose only).
+    EXPECT_NEAR(r.arm->localPosition().y, writeDefaults ? 5 : 0.5f, 1e-5f) << writeDefaults;
+  }
 }
