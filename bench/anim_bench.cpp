@@ -34,18 +34,18 @@ std::shared_ptr<AnimatorController> busyController() {
   return c;
 }
 
-void buildScene(Engine& e) {
+void buildScene(Engine& e, int animators, int emitters) {
   e.addSystem(std::make_unique<AnimatorSystem>());
   e.addSystem(std::make_unique<ParticleSimulation>());
   auto ctrl = busyController();
-  for (int a = 0; a < 20; ++a) {
+  for (int a = 0; a < animators; ++a) {
     Object* root = e.scene().create("Anim" + std::to_string(a));
     for (int i = 0; i < 3; ++i) e.scene().create("Part" + std::to_string(i), root)->addComponent<Tint>();
     auto* anim = root->addComponent<Animator>();
     anim->setController(ctrl);
     anim->onEvent("Mid", [] {});
   }
-  for (int p = 0; p < 10; ++p) {
+  for (int p = 0; p < emitters; ++p) {
     ParticleSettings s = presets::smoke();
     s.rateOverTime = 100;  // with 1 s lives: about 100 alive at any moment
     s.startLifetime = 1;
@@ -58,16 +58,18 @@ void buildScene(Engine& e) {
   }
 }
 
-void BM_AnimatorsAndParticlesFrame(benchmark::State& state) {
+// range(0) animators and range(1) particle systems.
+void BM_Frame(benchmark::State& state) {
   Engine e;
-  buildScene(e);
+  buildScene(e, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   e.run(2.0);  // warm up: particle counts at their steady level
   size_t particles = 0;
   for (auto& c : e.scene().findComponents<ParticleSystem>()) particles += c->particleCount();
   for (auto _ : state) e.frame(1.0 / 60);
   state.counters["particles"] = static_cast<double>(particles);
 }
-BENCHMARK(BM_AnimatorsAndParticlesFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)->ArgNames({"animators", "emitters"})->Args({20, 10})->Args({20, 0})->Args({0, 10})
+    ->Unit(benchmark::kMicrosecond);
 
 // A frame of the bare engine with as many objects and nothing animated, for comparison.
 void BM_EmptyFrameBaseline(benchmark::State& state) {
