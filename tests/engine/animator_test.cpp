@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/animator.h"
+#include "engine/fields.h"
 #include "engine/props.h"
 
 using namespace ef;
@@ -321,4 +322,41 @@ TEST(AnimatorTest, StateThatLeavesAValueAloneHoldsItsSceneValueUnlessTurnedOff) 
     // Off: the last pose Move wrote, at 0.5 s (the frame that left it wrote Rest's pose only).
     EXPECT_NEAR(r.arm->localPosition().y, writeDefaults ? 5 : 0.5f, 1e-5f) << writeDefaults;
   }
+}
+
+namespace {
+// Sees the speed and the text-coded controller name only.
+struct AnimatorFields : FieldVisitor {
+  using FieldVisitor::field;
+  float* speed = nullptr;
+  CustomSlot controller;
+  void field(const char*, bool&) override {}
+  void field(const char*, int&) override {}
+  void field(const char* name, float& v) override { if (std::string(name) == "speed") speed = &v; }
+  void field(const char*, std::string&) override {}
+  void field(const char*, Vec2&) override {}
+  void field(const char*, Color&) override {}
+  void field(const char*, Object*&) override {}
+  void componentField(const char*, const ComponentSlot&) override {}
+  void listField(const char*, const ListSlot&) override {}
+  void custom(const char* name, const CustomSlot& s) override { if (std::string(name) == "controller") controller = s; }
+  void enumField(const char*, int&, const std::vector<const char*>&) override {}
+};
+}  // namespace
+
+TEST(AnimatorTest, SceneFilesNameARegisteredController) {
+  AnimatorController::registerNamed("TestSwing", single(rise(true)));
+  Rig r;
+  AnimatorFields v;
+  r.anim->fields(v);
+  ASSERT_TRUE(v.speed && v.controller.set);
+  *v.speed = 0.5f;
+  std::string err;
+  EXPECT_FALSE(v.controller.set("NoSuchController", err));
+  EXPECT_FALSE(err.empty());
+  EXPECT_EQ(r.anim->controller(), nullptr);
+  ASSERT_TRUE(v.controller.set("TestSwing", err)) << err;
+  EXPECT_EQ(v.controller.get(), "TestSwing");
+  r.e.run(1.0, 0.1);
+  EXPECT_NEAR(r.anim->normalizedTime(), 0.5f, 1e-5f);
 }
