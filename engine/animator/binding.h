@@ -1,0 +1,33 @@
+// Inside the animator: a clip track resolved to the object and property it writes, and the
+// value that was there before the animator first wrote it.
+#pragma once
+
+#include "engine/animator.h"
+#include "engine/props.h"
+
+namespace ef {
+
+struct Animator::Binding {
+  const Track* track = nullptr;
+  Ref<Object> target;
+  Ref<Component> colorOwner;  // the component behind `color` / `fill`, to know it is still there
+  HasColor* color = nullptr;
+  HasFill* fill = nullptr;
+  int lastKey = -2;  // discrete tracks: the key last announced
+
+  bool valid() const;
+  /// Reads the property's current value (what a restore puts back).
+  Track::Value read() const;
+  void write(const Track::Value& v);
+};
+
+struct Animator::Restore {
+  Ref<Object> target;
+  TrackKind kind;
+  const Track* track;  // float and discrete tracks restore per track, the rest per property
+  Binding binding;
+  Track::Value value;
+};
+
+
+}  // namespace ef
