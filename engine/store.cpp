@@ -127,15 +127,26 @@ PrefStore::OpenResult PrefStore::openFile(const PrefStoreDef& def) {
 
   // Each step reports the first failure; the classification decides between aside and memory.
   auto fail = [&](int code) { return OpenResult{classify(code), sqlite3_errmsg(db_)}; };
-  std::string mode;
-  rc = queryText("PRAGMA journal_mode=WAL", &mode);
-  if (rc != SQLITE_OK) return fail(rc);
-  if (mode != "wal") return {Opened::Unavailable, "journal mode " + mode};
-  if ((rc = exec(def.fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL")) != SQLITE_OK)
-    return fail(rc);
+  // Look before changing anything: a file that is not ours must reach the aside copy untouched.
   std::string check;
   if ((rc = queryText("PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc);
   if (check != "ok") return {Opened::Damaged, "integrity check: " + check};
+  std::string foreign;
+  if ((rc = queryText("SELECT count(*) FROM sqlite_master WHERE name NOT IN ('prefs', 'sqlite_autoindex_prefs_1')",
+                      &foreign)) != SQLITE_OK)
+    return fail(rc);
+  if (foreign != "0") return {Opened::Damaged, "not a preference file"};
+  std::string columns;  // "0/0" before the first start, "3/3" for our table
+  if ((rc = queryText("SELECT (SELECT count(*) FROM pragma_table_info('prefs')) || '/' || (SELECT count(*) FROM "
+                      "pragma_table_info('prefs') WHERE name IN ('key', 'kind', 'value'))",
+                      &columns)) != SQLITE_OK)
+    return fail(rc);
+  if (columns != "0/0" && columns != "3/3") return {Opened::Damaged, "not a preference table"};
+  std::string mode;
+  if ((rc = queryText("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc);
+  if (mode != "wal") return {Opened::Unavailable, "journal mode " + mode};
+  if ((rc = exec(def.fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL")) != SQLITE_OK)
+    return fail(rc);
   rc = exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
            "WITHOUT ROWID");
   if (rc != SQLITE_OK) return fail(rc);
