@@ -63,14 +63,24 @@ class QuietLog : public ::testing::Test {
 };
 
 constexpr int kKeys = 37;
-std::string keyOf(int seq) { return seq % 5 == 0 ? "odd 'key' \"🔑\" " + std::to_string(seq % kKeys) : "k" + std::to_string(seq % kKeys); }
+// Every fifth write goes to an odd key as text, the rest to plain keys as integers.
+bool isTextWrite(int seq) { return seq % 5 == 0; }
+std::string keyOf(int seq) {
+  return (isTextWrite(seq) ? "odd 'key' \"🔑\" " : "k") + std::to_string(seq % kKeys);
+}
+int readBack(const PrefStore& s, const std::string& key) {
+  if (key[0] == 'k') return s.getInt(key, -1);
+  std::string t = s.getString(key, "-1");
+  return std::stoi(t);
+}
 
 }  // namespace
 
 // The child writes ever-growing numbers and reports each write the store acknowledged; the
 // parent kills it at a random moment (also while it is still opening the file) and then
 // expects every acknowledged number, or a later one, on reopen. The same file carries over from
-// run to run, so opening a file that was just killed mid-write is exercised as well.
+// run to run, so opening a file that was just killed mid-write is exercised as well; every tenth
+// run starts without a file, so a kill while the file is being created is covered too.
 TEST_F(QuietLog, KilledWritersLoseNoAcknowledgedWrite) {
   const fs::path dir = freshDir("kill");
   const unsigned seed = std::random_device{}();
@@ -81,6 +91,10 @@ TEST_F(QuietLog, KilledWritersLoseNoAcknowledgedWrite) {
   const int kRuns = 120;
 
   for (int run = 0; run < kRuns; ++run) {
+    if (run % 10 == 0) {
+      fs::remove_all(dir);
+      acked.clear();
+    }
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const int first = seq;
@@ -90,7 +104,8 @@ TEST_F(QuietLog, KilledWritersLoseNoAcknowledgedWrite) {
       close(fds[0]);
       auto s = PrefStore::openInDir(dir.string());
       for (int n = first; n < first + 100000; ++n) {
-        if (!s->setInt(keyOf(n), n)) _exit(3);
+        bool saved = isTextWrite(n) ? s->setString(keyOf(n), std::to_string(n)) : s->setInt(keyOf(n), n);
+        if (!saved) _exit(3);
         if (write(fds[1], &n, sizeof n) != sizeof n) _exit(4);
       }
       _exit(0);
@@ -114,12 +129,15 @@ TEST_F(QuietLog, KilledWritersLoseNoAcknowledgedWrite) {
     totalAcks += acksThisRun;
     runsWithAcks += acksThisRun > 0;
 
-    ASSERT_EQ(integrityOf(dir / "prefs.db"), "ok") << "run " << run << " (seed " << seed << ")";
+    if (fs::exists(dir / "prefs.db"))
+      ASSERT_EQ(integrityOf(dir / "prefs.db"), "ok") << "run " << run << " (seed " << seed << ")";
+    else
+      ASSERT_TRUE(acked.empty()) << "acknowledged writes but no file, run " << run;
     auto s = PrefStore::openInDir(dir.string());
     ASSERT_TRUE(s->persistent());
     ASSERT_TRUE(s->damagedCopy().empty()) << "run " << run << " (seed " << seed << ")";
     for (const auto& [key, value] : acked) {
-      int got = s->getInt(key, -1);
+      int got = readBack(*s, key);
       ASSERT_GE(got, value) << "lost write to '" << key << "' in run " << run << " (seed " << seed << ")";
       ASSERT_LT(got, seq) << "value never written, run " << run;
     }
