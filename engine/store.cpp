@@ -2,11 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <thread>
 
 #include "engine/engine.h"
 
@@ -51,7 +53,6 @@ PrefStore::Opened PrefStore::classify(int rc) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
     case SQLITE_FORMAT:
-    case SQLITE_ERROR:  // schema errors: a database, but not one of ours
       return Opened::Damaged;
     case SQLITE_IOERR:
       return rc == SQLITE_IOERR_SHORT_READ ? Opened::Damaged : Opened::Unavailable;
@@ -90,7 +91,16 @@ std::unique_ptr<PrefStore> PrefStore::open(const PrefStoreDef& def) {
   fs::path parent = fs::path(def.path).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
 
+  // Switching a new file to WAL takes the write lock without waiting in SQLite's busy handler
+  // (it would deadlock), so two games starting at once must wait here instead.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(def.busyTimeoutMs);
   OpenResult r = store->openFile(def);
+  while (r.outcome == Opened::Unavailable && ((r.code & 0xff) == SQLITE_BUSY || (r.code & 0xff) == SQLITE_LOCKED) &&
+         std::chrono::steady_clock::now() < deadline) {
+    store->closeDb();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    r = store->openFile(def);
+  }
   if (r.outcome == Opened::Damaged) {
     store->closeDb();
     store->damagedCopy_ = moveAside(def.path);
@@ -113,20 +123,20 @@ std::unique_ptr<PrefStore> PrefStore::open(const PrefStoreDef& def) {
 
 PrefStore::OpenResult PrefStore::openFile(const PrefStoreDef& def) {
   std::error_code ec;
-  auto st = fs::symlink_status(def.path, ec);
+  auto st = fs::status(def.path, ec);  // a link to a good file is fine; we follow it
   bool existed = fs::exists(st);
   if (existed && !fs::is_regular_file(st)) return {Opened::Damaged, "not a regular file"};
 
   int rc = sqlite3_open_v2(def.path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    return {existed && (rc & 0xff) != SQLITE_CANTOPEN ? classify(rc) : Opened::Unavailable, why};
+    return {existed && (rc & 0xff) != SQLITE_CANTOPEN ? classify(rc) : Opened::Unavailable, why, rc};
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, def.busyTimeoutMs);
 
   // Each step reports the first failure; the classification decides between aside and memory.
-  auto fail = [&](int code) { return OpenResult{classify(code), sqlite3_errmsg(db_)}; };
+  auto fail = [&](int code) { return OpenResult{classify(code), sqlite3_errmsg(db_), code}; };
   // Look before changing anything: a file that is not ours must reach the aside copy untouched.
   std::string check;
   if ((rc = queryText("PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc);

@@ -99,6 +99,7 @@ class PrefStore {
   struct OpenResult {
     Opened outcome;
     std::string reason;
+    int code = 0;  ///< the SQLite result code behind it, 0 when none
   };
 
   PrefStore() = default;

@@ -39,14 +39,20 @@ void writeFile(const fs::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// Independent of the store: SQLite's full check of the file as it lies on disk.
+// Independent of the store: SQLite's full check of the file as it lies on disk. Read-write, since
+// a reader must be able to replay a log left by a killed writer.
 std::string integrityOf(const fs::path& db) {
   sqlite3* h = nullptr;
-  std::string result = "cannot open";
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+  std::string result;
+  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    result = std::string("cannot open: ") + sqlite3_errmsg(h);
+  } else {
+    sqlite3_busy_timeout(h, 5000);
     sqlite3_stmt* q = nullptr;
     if (sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW)
       result = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+    else
+      result = std::string("cannot check: ") + sqlite3_errmsg(h);
     sqlite3_finalize(q);
   }
   sqlite3_close(h);
