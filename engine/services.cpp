@@ -237,6 +237,15 @@ std::optional<int> parseMemoryMbFlag(std::string_view value) {
   return v;
 }
 
+DesktopServices::DesktopServices(Settings s, bool headless) : settings(std::move(s)) {
+  if (headless) browser_ = std::make_unique<RecordingBrowser>(settings);
+  else browser_ = std::make_unique<DesktopBrowser>(settings);
+}
+
+Services DesktopServices::services() {
+  return Services{&settings, browser_.get(), &network, &memory, &lowMemory, &screen};
+}
+
 Services Services::headless() {
   static const Settings settings;
   static RecordingBrowser browser(settings);

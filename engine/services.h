@@ -195,6 +195,27 @@ struct Services {
   static Services& current();
 };
 
+/// The desktop's services in one object the application keeps for the whole run. Headless, the
+/// browser records instead of opening. Flags and the test driver reach the overrides through
+/// `network` and `memory`.
+class DesktopServices {
+ public:
+  DesktopServices(Settings settings, bool headless);
+  DesktopServices(const DesktopServices&) = delete;
+  DesktopServices& operator=(const DesktopServices&) = delete;
+  /// The registry pointing at these objects; valid while this object lives.
+  Services services();
+
+  const Settings settings;
+  SystemNetwork network;
+  SystemMemory memory;
+  LowMemorySignal lowMemory;
+  SdlScreen screen;
+
+ private:
+  std::unique_ptr<Browser> browser_;
+};
+
 /// Replaces the services registry for a scope and puts the previous one back (tests).
 class ScopedServices {
  public:

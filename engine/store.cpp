@@ -44,6 +44,11 @@ std::string moveAside(const std::string& path) {
   return target;
 }
 
+PrefStore*& installed() {
+  static PrefStore* store = nullptr;
+  return store;
+}
+
 }  // namespace
 
 // Only errors that prove the file itself is bad move it aside. Anything that could be the
@@ -227,7 +232,10 @@ void PrefStore::closeDb() {
   db_ = nullptr;
 }
 
-PrefStore::~PrefStore() { closeDb(); }
+PrefStore::~PrefStore() {
+  if (installed() == this) installed() = nullptr;  // never leave the game pointing at a dead store
+  closeDb();
+}
 
 // --- reads -------------------------------------------------------------------------------------
 
@@ -336,13 +344,6 @@ bool PrefStore::flushUnsaved() {
 }
 
 // --- the application's store -----------------------------------------------------------------
-
-namespace {
-PrefStore*& installed() {
-  static PrefStore* store = nullptr;
-  return store;
-}
-}  // namespace
 
 PrefStore& PrefStore::current() {
   if (PrefStore* s = installed()) return *s;

@@ -78,6 +78,7 @@ class PrefStore {
   /// The store the application installed; an in-memory store until one is installed.
   static PrefStore& current();
   /// Installs `store` (not owned; nullptr restores the in-memory default). Returns the previous.
+  /// A store that is destroyed while installed uninstalls itself.
   static PrefStore* install(PrefStore* store);
 
   /// Installs a store for the life of a scope and puts the previous one back (tests).

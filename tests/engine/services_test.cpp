@@ -235,3 +235,31 @@ TEST_F(ServicesTest, TheRegistryStartsHeadlessAndCanBeReplacedForAScope) {
   // Without SDL video the desktop screen switch must do nothing rather than fail.
   SdlScreen().keepAwake(true);
 }
+
+TEST_F(ServicesTest, TheDesktopBundleRecordsHeadlessAndTakesOverrides) {
+  Settings settings;
+  settings.applicationId = "org.example.bundle";
+  DesktopServices desktop(settings, /*headless=*/true);
+  ScopedServices scope(desktop.services());
+  Services& s = Services::current();
+  EXPECT_EQ(s.applicationId(), "org.example.bundle");
+  ASSERT_TRUE(s.browser->open(WebPage::StorePage));
+  auto* recorder = dynamic_cast<RecordingBrowser*>(s.browser);
+  ASSERT_NE(recorder, nullptr) << "a headless run never starts a browser";
+  EXPECT_EQ(recorder->opened, (std::vector<std::string>{settings.storePagePrefix + "org.example.bundle"}));
+
+  desktop.network.setOverride(parseNetworkFlag("off"));
+  EXPECT_FALSE(s.network->reachable());
+  desktop.network.setOverride(parseNetworkFlag("on"));
+  EXPECT_TRUE(s.network->reachable());
+  desktop.memory.setOverride(parseMemoryMbFlag("1024"));
+  EXPECT_EQ(s.memory->systemMemoryMb(), 1024);
+
+  int warned = 0;
+  auto sub = s.lowMemory->subscribe([&] { ++warned; });
+  desktop.lowMemory.raise();
+  EXPECT_EQ(warned, 1);
+
+  DesktopServices windowed(settings, /*headless=*/false);
+  EXPECT_NE(dynamic_cast<DesktopBrowser*>(windowed.services().browser), nullptr);
+}

@@ -171,6 +171,14 @@ TEST_F(StoreTest, TheInstalledStoreServesTheFacadeUntilItsScopeEnds) {
   EXPECT_NE(&PrefStore::current(), s.get());
   EXPECT_EQ(s->getInt("scoped-key"), 42);
   EXPECT_EQ(Prefs::getInt("scoped-key", -1), fallbackValue);
+
+  // A store destroyed while installed takes itself out rather than leave a dangling current().
+  auto shortLived = PrefStore::inMemory();
+  PrefStore* before = PrefStore::install(shortLived.get());
+  shortLived.reset();
+  EXPECT_TRUE(Prefs::setInt("after-destroy", 1));
+  EXPECT_EQ(Prefs::getInt("after-destroy"), 1);
+  PrefStore::install(before);
 }
 
 TEST_F(StoreTest, AWriteThatCannotBeSavedSaysSoAndIsRetriedWithTheNext) {
