@@ -23,8 +23,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+fs::path dirFor(const std::string& name) {
+  return fs::path(EVERYFIX_TEST_TMP) / ("durability_" + std::to_string(getpid()) + "_" + name);
+}
+
 fs::path freshDir(const std::string& name) {
-  fs::path d = fs::path(EVERYFIX_TEST_TMP) / ("durability_" + std::to_string(getpid()) + "_" + name);
+  fs::path d = dirFor(name);
   fs::remove_all(d);
   fs::create_directories(d);
   return d;
@@ -64,7 +68,12 @@ class QuietLog : public ::testing::Test {
   void SetUp() override {
     Engine::setLogSink([this](const std::string& l) { logs_.push_back(l); });
   }
-  void TearDown() override { Engine::setLogSink(nullptr); }
+  // A failed test leaves its folders behind for a look at the files.
+  void TearDown() override {
+    Engine::setLogSink(nullptr);
+    if (!HasFailure())
+      for (const char* name : {"kill", "damage", "twice", "two"}) fs::remove_all(dirFor(name));
+  }
   std::vector<std::string> logs_;
 };
 
