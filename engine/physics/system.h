@@ -13,6 +13,8 @@
 //  - Disabling a collider, deactivating or destroying its object raises exit at once (both
 //    sides, skipping destroying ones); enter for a newly enabled collider comes after the next step.
 //  - Collision stay stops while every dynamic body of the pair sleeps; trigger stay never stops.
+//  - Touching counts as overlapping: polygons carry Box2D's skin of 0.01 units, so a trigger
+//    enters when its edge comes within about 0.02 units of another polygon.
 #pragma once
 
 #include <memory>
