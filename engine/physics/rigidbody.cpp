@@ -151,22 +151,43 @@ void Rigidbody::setContinuous(bool c) {
 }
 
 void Rigidbody::addForce(Vec2 force, ForceMode mode) {
-  if (!body_) return;
+  if (!body_) {
+    (mode == ForceMode::Force ? pendingForce_ : pendingImpulse_) += force;
+    return;
+  }
   if (mode == ForceMode::Force) body_->ApplyForceToCenter(ef::toB2(force), true);
   else body_->ApplyLinearImpulseToCenter(ef::toB2(force), true);
 }
 
 void Rigidbody::addForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode mode) {
-  if (!body_) return;
+  if (!body_) {
+    // Before the shapes exist the centre of mass is taken to be the object's origin.
+    addForce(force, mode);
+    addTorque(Vec2::cross(worldPoint - object().position(), force), mode);
+    return;
+  }
   if (mode == ForceMode::Force) body_->ApplyForce(ef::toB2(force), ef::toB2(worldPoint), true);
   else body_->ApplyLinearImpulse(ef::toB2(force), ef::toB2(worldPoint), true);
 }
 
 void Rigidbody::addTorque(float torque, ForceMode mode) {
-  if (!body_) return;
   float t = torque * kMetresPerUnit * kMetresPerUnit;
+  if (!body_) {
+    (mode == ForceMode::Force ? pendingTorque_ : pendingAngularImpulse_) += t;
+    return;
+  }
   if (mode == ForceMode::Force) body_->ApplyTorque(t, true);
   else body_->ApplyAngularImpulse(t, true);
+}
+
+void Rigidbody::applyPending() {
+  if (!body_) return;
+  if (pendingForce_ != Vec2{}) body_->ApplyForceToCenter(ef::toB2(pendingForce_), true);
+  if (pendingImpulse_ != Vec2{}) body_->ApplyLinearImpulseToCenter(ef::toB2(pendingImpulse_), true);
+  if (pendingTorque_ != 0) body_->ApplyTorque(pendingTorque_, true);
+  if (pendingAngularImpulse_ != 0) body_->ApplyAngularImpulse(pendingAngularImpulse_, true);
+  pendingForce_ = pendingImpulse_ = {};
+  pendingTorque_ = pendingAngularImpulse_ = 0;
 }
 
 void Rigidbody::movePosition(Vec2 world) {

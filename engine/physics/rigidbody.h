@@ -13,7 +13,7 @@
 //  - By default the mass is `mass()` whatever the colliders' sizes (so tuned forces stay right
 //    when a shape changes); set `useAutoMass` to take it from the colliders' densities.
 //  - Frozen position axes are held after each step: forces along them do nothing.
-//  - Setters work before the body exists; values are applied when it is built.
+//  - Setters, forces and impulses work before the body exists; they apply when it is built.
 #pragma once
 
 #include "engine/component.h"
@@ -110,6 +110,10 @@ class Rigidbody : public Component {
   bool sleepingAllowed_ = true;
   Vec2 pendingVelocity_{};
   float pendingAngularVelocity_ = 0;  // rad/s
+  // Pushes given before the body exists (say, in start()), applied once it is built.
+  Vec2 pendingForce_{}, pendingImpulse_{};
+  float pendingTorque_ = 0, pendingAngularImpulse_ = 0;
+  void applyPending();
 
   PhysicsSystem* system_ = nullptr;
   b2Body* body_ = nullptr;

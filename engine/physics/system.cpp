@@ -262,8 +262,10 @@ void PhysicsSystem::sync() {
       for (b2Fixture* f : c->fixtures_) f->Refilter();
   }
 
-  for (Rigidbody* rb : d.bodies)
+  for (Rigidbody* rb : d.bodies) {
     if (rb->massDirty_) rb->applyMass();
+    rb->applyPending();  // needs the mass
+  }
   for (Joint* j : d.joints)
     if (j->dirty_ || !j->joint_) {
       if (j->joint_) d.world.DestroyJoint(j->joint_);
