@@ -93,8 +93,9 @@ ActivePair PhysicsAccess::makePair(PairKey key, Collider* a, Collider* b) {
 
 void PhysicsSystem::updatePairs() {
   auto& d = *d_;
-  std::vector<ActivePair> next;
-  std::vector<b2Fixture*> candidates;
+  auto& seen = d.scratchSeen;
+  seen.clear();
+  auto& candidates = d.scratchFixtures;
   CandidateCollector collect;
   collect.out = &candidates;
 
@@ -111,6 +112,7 @@ void PhysicsSystem::updatePairs() {
           if (!o || o == c) continue;
           if (o->isTrigger_ && o->serial() < c->serial()) continue;  // that trigger's own pass found it
           if (c->body_ && c->body_ == o->body_) continue;           // parts of one body never meet
+          if (&c->object() == &o->object()) continue;               // nor shapes of one object
           if (!layers_.collides(layer, o->object().layer())) continue;
           bool hit = false;
           for (int j = 0; j < g->GetShape()->GetChildCount() && !hit; ++j)
@@ -118,7 +120,7 @@ void PhysicsSystem::updatePairs() {
           if (!hit) continue;
           Collider* lo = c->serial() < o->serial() ? c : o;
           Collider* hi = lo == c ? o : c;
-          next.push_back(PhysicsAccess::makePair({lo->serial(), hi->serial(), PairKind::Trigger}, lo, hi));
+          seen.push_back({{lo->serial(), hi->serial(), PairKind::Trigger}, lo, hi, nullptr, false});
         }
       }
     }
@@ -134,17 +136,14 @@ void PhysicsSystem::updatePairs() {
     if (!a || !b) continue;
     Collider* lo = a->serial() < b->serial() ? a : b;
     Collider* hi = lo == a ? b : a;
-    ActivePair p = PhysicsAccess::makePair({lo->serial(), hi->serial(), PairKind::Collision}, lo, hi);
-    PhysicsAccess::buildCollisionView(ct, lo, p.view);
-    p.sleeping = !awakeDynamic(fa->GetBody()) && !awakeDynamic(fb->GetBody());
-    next.push_back(std::move(p));
+    bool sleeping = !awakeDynamic(fa->GetBody()) && !awakeDynamic(fb->GetBody());
+    seen.push_back({{lo->serial(), hi->serial(), PairKind::Collision}, lo, hi, ct, sleeping});
   }
 
   // One entry per pair of colliders, however many fixtures touch.
-  std::stable_sort(next.begin(), next.end(), [](const ActivePair& x, const ActivePair& y) { return x.key < y.key; });
-  next.erase(std::unique(next.begin(), next.end(),
-                         [](const ActivePair& x, const ActivePair& y) { return x.key == y.key; }),
-             next.end());
+  std::stable_sort(seen.begin(), seen.end(), [](const SeenPair& x, const SeenPair& y) { return x.key < y.key; });
+  seen.erase(std::unique(seen.begin(), seen.end(), [](const SeenPair& x, const SeenPair& y) { return x.key == y.key; }),
+             seen.end());
 
   auto impactFor = [&](const PairKey& k) -> const Impact* {
     for (const Impact& imp : d.recorder.impacts)
@@ -152,23 +151,37 @@ void PhysicsSystem::updatePairs() {
     return nullptr;
   };
 
-  size_t i = 0, j = 0;
+  // Merge with the last step's pairs: new ones enter, kept ones stay, missing ones exit.
   auto& prev = d.pairs;
-  while (i < prev.size() || j < next.size()) {
-    if (j == next.size() || (i < prev.size() && prev[i].key < next[j].key)) {
-      d.queue.push_back({EventKind::Exit, prev[i++]});
-    } else if (i == prev.size() || next[j].key < prev[i].key) {
-      ActivePair& p = next[j++];
-      PendingEvent ev{EventKind::Enter, p};
-      if (const Impact* imp = impactFor(p.key)) {
-        ev.pair.view.relativeVelocity = imp->view.relativeVelocity;
-        if (ev.pair.view.contactCount == 0) ev.pair.view = imp->view;
+  std::vector<ActivePair> next;
+  next.reserve(seen.size());
+  size_t i = 0, j = 0;
+  while (i < prev.size() || j < seen.size()) {
+    if (j == seen.size() || (i < prev.size() && prev[i].key < seen[j].key)) {
+      d.queue.push_back({EventKind::Exit, std::move(prev[i++])});
+      continue;
+    }
+    const SeenPair& s = seen[j++];
+    if (i == prev.size() || s.key < prev[i].key) {
+      ActivePair p = PhysicsAccess::makePair(s.key, s.lo, s.hi);
+      if (s.contact) {
+        PhysicsAccess::buildCollisionView(s.contact, s.lo, p.view);
+        if (const Impact* imp = impactFor(s.key)) {
+          p.view.relativeVelocity = imp->view.relativeVelocity;
+          if (p.view.contactCount == 0) p.view = imp->view;
+        }
       }
-      d.queue.push_back(std::move(ev));
+      p.sleeping = s.sleeping;
+      d.queue.push_back({EventKind::Enter, p});
+      next.push_back(std::move(p));
     } else {
-      ActivePair& p = next[j++];
-      ++i;
-      if (!p.sleeping) d.queue.push_back({EventKind::Stay, p});
+      ActivePair& p = prev[i++];
+      p.sleeping = s.sleeping;
+      if (!s.sleeping) {
+        if (s.contact) PhysicsAccess::buildCollisionView(s.contact, s.lo, p.view);
+        d.queue.push_back({EventKind::Stay, p});
+      }
+      next.push_back(std::move(p));
     }
   }
   prev = std::move(next);

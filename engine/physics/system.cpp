@@ -223,7 +223,9 @@ void PhysicsSystem::sync() {
         }
       } else if (!want && moved) {
         c->staticBody_->SetTransform(toB2(o.position()), o.rotation() * kDegToRad);
-        wakeTouching(c->staticBody_);
+        // A moved solid shoves what sleeps against it; a moved trigger leaves it asleep, as
+        // its overlaps are found without waking anything.
+        if (!c->isTrigger_) wakeTouching(c->staticBody_);
       }
     }
     b2Body* body = c->body_ ? c->body_->body_ : c->staticBody_;

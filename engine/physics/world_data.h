@@ -40,6 +40,15 @@ struct ActivePair {
   bool sleeping = false;     // collisions: no awake dynamic body, so no stay
 };
 
+/// A pair found by this step's pass, before it is merged with the last step's.
+struct SeenPair {
+  PairKey key;
+  Collider* lo;
+  Collider* hi;
+  b2Contact* contact;  // collisions: one of the touching contacts
+  bool sleeping;
+};
+
 struct PendingEvent {
   EventKind kind;
   ActivePair pair;
@@ -79,6 +88,8 @@ struct PhysicsWorldData {
   bool topologyDirty = true;
   uint64_t layerVersion = 0;         // layer matrix the contacts were filtered with         // bodies came or went: colliders look for theirs again
   std::vector<LocalShape> scratchShapes;
+  std::vector<SeenPair> scratchSeen;
+  std::vector<b2Fixture*> scratchFixtures;
   std::vector<Component*> scratchReceivers;
 };
 

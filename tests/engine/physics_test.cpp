@@ -200,6 +200,20 @@ TEST_F(PhysicsTest, BodyTypeSwitchAtRunTimeKeepsThePose) {
   EXPECT_EQ(pen->position(), at);
 }
 
+TEST_F(PhysicsTest, MovingASleepingBodyByItsTransformWakesIt) {
+  staticBox("floor", {0, -0.1f}, {4, 0.2f});
+  Object* b = ball("nut", {0, 0.2f}, 0.2f);
+  auto* rb = b->getComponent<Rigidbody>();
+  step(150);
+  ASSERT_FALSE(rb->isAwake());
+  b->setPosition({1, 2});
+  step();
+  EXPECT_TRUE(rb->isAwake());
+  step(10);
+  EXPECT_LT(b->position().y, 1.9f) << "it falls from where it was put";
+  EXPECT_NEAR(b->position().x, 1, 1e-4f);
+}
+
 TEST_F(PhysicsTest, MovedParentMovesTheBodyAndTheBodyWritesBackUnderAnyParent) {
   Object* shelf = scene.create("shelf");
   shelf->setPosition({5, 5});

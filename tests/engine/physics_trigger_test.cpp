@@ -220,6 +220,15 @@ TEST_F(TriggerTest, ChildCollidersReportToTheirBodysObjectAndInCreationOrder) {
   EXPECT_EQ(log, want);
 }
 
+TEST_F(TriggerTest, ShapesOfOneObjectNeverMeetEachOther) {
+  Object* tomato = box("tomato", {0, 0}, {1, 1});
+  tomato->addComponent<CircleCollider>()->setTrigger(true);
+  box("jar", {0.4f, 0}, {0.5f, 0.5f}, true);
+  step();
+  EXPECT_EQ(count(log, "tomato enter tomato"), 0);
+  EXPECT_EQ(count(log, "jar enter tomato"), 2) << "one enter for each of the tomato's shapes";
+}
+
 TEST_F(TriggerTest, LayerMatrixKeepsLayersApart) {
   phys->layers().setName(8, "popcorn");
   phys->layers().setName(9, "bowl");
