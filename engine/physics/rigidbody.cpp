@@ -70,7 +70,10 @@ void Rigidbody::setBodyType(BodyType t) {
 
 void Rigidbody::setSimulated(bool s) {
   simulated_ = s;
-  if (body_ && body_->IsEnabled() != s) body_->SetEnabled(s);
+  if (body_ && body_->IsEnabled() != s) {
+    body_->SetEnabled(s);
+    if (!s && system_) system_->endPairsOfBody(this);  // exits now, as for a disabled collider
+  }
 }
 
 Vec2 Rigidbody::velocity() const { return body_ ? fromB2(body_->GetLinearVelocity()) : pendingVelocity_; }
@@ -191,15 +194,35 @@ void Rigidbody::applyPending() {
 }
 
 void Rigidbody::movePosition(Vec2 world) {
-  if (!body_) return;
-  Vec2 v = (world - fromB2(body_->GetPosition())) / Clock::kFixedDeltaTime;
-  setVelocity(v);
+  moveTarget_ = world;
+  hasMoveTarget_ = true;
 }
 
 void Rigidbody::moveRotation(float deg) {
-  if (!body_) return;
-  float delta = deltaAngle(body_->GetAngle() * kRadToDeg, deg);
-  setAngularVelocity(delta / Clock::kFixedDeltaTime);
+  rotationTarget_ = deg;
+  hasRotationTarget_ = true;
+}
+
+void Rigidbody::beginMove(float dt) {
+  if (!body_ || !(hasMoveTarget_ || hasRotationTarget_) || dt <= 0) return;
+  velocityBeforeMove_ = fromB2(body_->GetLinearVelocity());
+  angularBeforeMove_ = body_->GetAngularVelocity();
+  if (hasMoveTarget_) body_->SetLinearVelocity(ef::toB2((moveTarget_ - fromB2(body_->GetPosition())) / dt));
+  if (hasRotationTarget_) {
+    float delta = deltaAngle(body_->GetAngle() * kRadToDeg, rotationTarget_);
+    body_->SetAngularVelocity(delta * kDegToRad / dt);
+  }
+  body_->SetAwake(true);
+  moving_ = true;
+}
+
+void Rigidbody::endMove() {
+  if (!moving_) return;
+  if (body_) {
+    if (hasMoveTarget_) body_->SetLinearVelocity(ef::toB2(velocityBeforeMove_));
+    if (hasRotationTarget_) body_->SetAngularVelocity(angularBeforeMove_);
+  }
+  hasMoveTarget_ = hasRotationTarget_ = moving_ = false;
 }
 
 bool Rigidbody::isAwake() const { return body_ && body_->IsAwake(); }

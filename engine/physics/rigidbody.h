@@ -73,8 +73,11 @@ class Rigidbody : public Component {
   void addForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode mode = ForceMode::Force);
   void addTorque(float torque, ForceMode mode = ForceMode::Force);
 
-  /// Kinematic helpers: sets the velocity that reaches the pose by the end of the next step.
+  /// Moves the body to the pose during the next step by giving it the velocity that gets it
+  /// there, so what it pushes on the way gets real momentum (a teleport by transform gives none).
+  /// The velocity it had is restored after that step. Meant for kinematic bodies.
   void movePosition(Vec2 world);
+  /// Same for the rotation (degrees), turning the shortest way.
   void moveRotation(float deg);
 
   bool isAwake() const;
@@ -114,6 +117,16 @@ class Rigidbody : public Component {
   Vec2 pendingForce_{}, pendingImpulse_{};
   float pendingTorque_ = 0, pendingAngularImpulse_ = 0;
   void applyPending();
+  void beginMove(float dt);  // before the step: velocity for the requested moves
+  void endMove();            // after it: the velocity it had before
+
+  bool hasMoveTarget_ = false, hasRotationTarget_ = false;
+  Vec2 moveTarget_{};
+  float rotationTarget_ = 0;  // degrees
+  Vec2 velocityBeforeMove_{};
+  float angularBeforeMove_ = 0;  // rad/s
+  bool moving_ = false;
+  uint64_t preWriteVersion_ = 0;  // transformVersion() before the last write-back
 
   PhysicsSystem* system_ = nullptr;
   b2Body* body_ = nullptr;

@@ -115,14 +115,23 @@ void PhysicsSystem::removeCollider(Collider* c, bool raiseExits) {
   c->body_ = nullptr;
   c->system_ = nullptr;
   // Its pairs end now, while both sides still exist.
-  const uint64_t s = c->serial();
+  endPairs(c->serial(), raiseExits);
+  if (raiseExits) dispatchQueue();
+}
+
+void PhysicsSystem::endPairs(uint64_t s, bool raiseExits) {
   auto& pairs = d_->pairs;
   for (auto it = pairs.begin(); it != pairs.end();) {
     if (it->key.lo != s && it->key.hi != s) { ++it; continue; }
     if (raiseExits) d_->queue.push_back({EventKind::Exit, std::move(*it)});
     it = pairs.erase(it);
   }
-  if (raiseExits) dispatchQueue();
+}
+
+void PhysicsSystem::endPairsOfBody(Rigidbody* rb) {
+  for (Collider* c : d_->colliders)
+    if (c->body_ == rb) endPairs(c->serial(), true);
+  dispatchQueue();
 }
 
 void PhysicsSystem::addBody(Rigidbody* rb) {
@@ -290,8 +299,10 @@ void PhysicsSystem::step(float dt) {
     if (rb->freezeY_) v.y = 0;
     b->SetLinearVelocity(v);
   }
+  for (Rigidbody* rb : d_->bodies) rb->beginMove(dt);
   d_->recorder.impacts.clear();
   d_->world.Step(dt, 8, 3);
+  for (Rigidbody* rb : d_->bodies) rb->endMove();
   writeBack();
   updatePairs();
   dispatchQueue();
@@ -300,6 +311,7 @@ void PhysicsSystem::step(float dt) {
 void PhysicsSystem::writeBack() {
   for (Rigidbody* rb : d_->bodies) {
     b2Body* b = rb->body_;
+    rb->preWriteVersion_ = 0;  // versions start at 1: matches no collider
     if (!b || b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
     if (rb->freezeX_ || rb->freezeY_) {
       b2Vec2 p = b->GetPosition(), v = b->GetLinearVelocity();
@@ -312,9 +324,16 @@ void PhysicsSystem::writeBack() {
     Object& o = rb->object();
     Vec2 p = fromB2(b->GetPosition());
     float deg = b->GetAngle() * kRadToDeg;
+    rb->preWriteVersion_ = o.transformVersion();
     if ((p - o.position()).lengthSquared() > 1e-12f) o.setPosition(p);
     if (std::fabs(deg - o.rotation()) > 1e-4f) o.setRotation(deg);
     rb->seenVersion_ = o.transformVersion();
+  }
+  // A body's own shapes move with it: that move needs no look at them in the next sync.
+  for (Collider* c : d_->colliders) {
+    Rigidbody* rb = c->body_;
+    if (rb && &rb->object() == &c->object() && c->seenVersion_ == rb->preWriteVersion_)
+      c->seenVersion_ = rb->seenVersion_;
   }
 }
 

@@ -89,6 +89,8 @@ class PhysicsSystem : public System {
   void addCollider(Collider* c);
   void removeCollider(Collider* c, bool raiseExits = true);  // raises exits at once
   void dropFixtures(Collider* c);
+  void endPairs(uint64_t serial, bool raiseExits);
+  void endPairsOfBody(Rigidbody* rb);
   void rebuildShapesOf(Rigidbody* rb);
   void wakeTouching(b2Body* moved);
   void writeBack();

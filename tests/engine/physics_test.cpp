@@ -214,6 +214,23 @@ TEST_F(PhysicsTest, MovingASleepingBodyByItsTransformWakesIt) {
   EXPECT_NEAR(b->position().x, 1, 1e-4f);
 }
 
+TEST_F(PhysicsTest, MovePositionCarriesMomentumAndStopsThere) {
+  Object* paddle = staticBox("paddle", {0, 0}, {0.2f, 1});
+  auto* rb = paddle->addComponent<Rigidbody>();
+  rb->setBodyType(BodyType::Kinematic);
+  Object* b = ball("ball", {0.5f, 0}, 0.2f);
+  b->getComponent<Rigidbody>()->setGravityScale(0);
+  for (int i = 1; i <= 5; ++i) {
+    rb->movePosition({0.1f * i, 0});  // 5 units/s towards the ball
+    step();
+    EXPECT_NEAR(paddle->position().x, 0.1f * i, 1e-4f);
+  }
+  EXPECT_EQ(rb->velocity(), (Vec2{})) << "the move's velocity lasts one step";
+  step(5);
+  EXPECT_NEAR(paddle->position().x, 0.5f, 1e-4f);
+  EXPECT_GT(b->getComponent<Rigidbody>()->velocity().x, 3.0f) << "the ball was struck, not shoved";
+}
+
 TEST_F(PhysicsTest, MovedParentMovesTheBodyAndTheBodyWritesBackUnderAnyParent) {
   Object* shelf = scene.create("shelf");
   shelf->setPosition({5, 5});

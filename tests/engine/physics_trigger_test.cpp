@@ -127,6 +127,8 @@ TEST_F(TriggerTest, LeavingTheWorldRaisesExitAtOnceAndComingBackRaisesEnter) {
       {"disable collider", [](Object* o) { o->getComponent<Collider>()->setEnabled(false); },
        [](Object* o) { o->getComponent<Collider>()->setEnabled(true); }, true},
       {"deactivate object", [](Object* o) { o->setActive(false); }, [](Object* o) { o->setActive(true); }, true},
+      {"stop simulating body", [](Object* o) { o->getComponent<Rigidbody>()->setSimulated(false); },
+       [](Object* o) { o->getComponent<Rigidbody>()->setSimulated(true); }, true},
       {"destroy object", [](Object* o) { o->scene().destroy(o); }, nullptr, false},
   };
   for (const auto& c : cases) {
@@ -135,6 +137,7 @@ TEST_F(TriggerTest, LeavingTheWorldRaisesExitAtOnceAndComingBackRaisesEnter) {
     log.clear();
     box("zone", {0, 0}, {2, 2}, true);
     Object* thing = box("thing", {0.5f, 0}, {0.5f, 0.5f});
+    thing->addComponent<Rigidbody>()->setGravityScale(0);
     step();
     ASSERT_EQ(count(log, "zone enter thing"), 1);
     log.clear();
