@@ -54,6 +54,7 @@ void Collider::markShapeDirty() { shapeDirty_ = true; }
 Rigidbody* Collider::attachedRigidbody() const { return system_ ? body_ : nullptr; }
 
 Rect Collider::bounds() const {
+  if (system_) system_->sync();
   if (fixtures_.empty()) return {};
   b2AABB box = fixtures_[0]->GetAABB(0);
   for (b2Fixture* f : fixtures_)

@@ -8,6 +8,8 @@
 //
 // Traps:
 //  - Fixtures are built lazily, at the next physics step or query after the collider is enabled.
+//  - Non-uniform scale stretches boxes, polygons and edges; circles take the larger scale.
+//  - A collider whose object is scaled to zero has no shape (and reports nothing) until it grows.
 //  - Change geometry through the setters: fields written directly are picked up only by a fresh
 //    enable.
 //  - Events reach every component of the collider's object (enabled or not) and of its body's
@@ -98,6 +100,7 @@ class Collider : public Component {
   int builtLayer_ = -1;
   bool builtTrigger_ = false;
   bool shapeDirty_ = true;
+  bool warnedDegenerate_ = false;
 };
 
 /// Box of `size` (local units) centred at `offset`. On an interface element a zero size means

@@ -1,10 +1,9 @@
 // Turning a collider's local shapes into Box2D fixtures on its body. Box2D asserts on shapes that
 // are too small or too thin (Debian keeps its asserts), so every shape is checked here first and
-// degenerate ones are dropped with a log line instead.
+// degenerate ones are left out instead.
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
 #include "engine/physics/decompose.h"
 #include "engine/physics/world_data.h"
 
@@ -36,7 +35,7 @@ float maxScale(const Affine& m) {
 
 }  // namespace
 
-void buildFixtures(Collider& c, b2Body* body, const Affine& rel, bool autoMass,
+int buildFixtures(Collider& c, b2Body* body, const Affine& rel, bool autoMass,
                    std::vector<LocalShape>& scratch, std::vector<b2Fixture*>& out) {
   scratch.clear();
   c.localShapes(scratch);
@@ -83,8 +82,7 @@ void buildFixtures(Collider& c, b2Body* body, const Affine& rel, bool autoMass,
       }
     }
   }
-  if (dropped > 0)
-    logLine("Physics: " + std::to_string(dropped) + " degenerate shape(s) skipped on " + c.object().path());
+  return dropped;
 }
 
 }  // namespace ef

@@ -247,7 +247,14 @@ void PhysicsSystem::sync() {
       if (c->shapeDirty_) {
         dropFixtures(c);
         bool autoMass = c->body_ && c->body_->useAutoMass();
-        buildFixtures(*c, body, rel, autoMass, d.scratchShapes, c->fixtures_);
+        int dropped = buildFixtures(*c, body, rel, autoMass, d.scratchShapes, c->fixtures_);
+        // A shape squashed by a zero scale (a pop-in tween starting at 0) is normal and quiet;
+        // one that is degenerate at full size is a scene mistake, said once.
+        float det = rel.a * rel.d - rel.b * rel.c;
+        if (dropped > 0 && std::fabs(det) > 1e-6f && !c->warnedDegenerate_) {
+          c->warnedDegenerate_ = true;
+          logLine("Physics: " + std::to_string(dropped) + " shape(s) too small or thin to build on " + o.path());
+        }
         c->builtRel_ = rel;
         c->builtRectSize_ = o.isRect() ? o.rectSize() : Vec2{};
         c->builtTrigger_ = c->isTrigger_;

@@ -101,8 +101,9 @@ struct PhysicsAccess {
   static b2Body* ground(PhysicsSystem& s) { return s.groundBody(); }
 };
 
-/// Fixture geometry: turns local shapes into world-ready Box2D fixtures on `body`.
-void buildFixtures(Collider& c, b2Body* body, const Affine& rel, bool autoMass,
+/// Fixture geometry: turns local shapes into world-ready Box2D fixtures on `body`. Returns the
+/// number of shapes too small or thin to build, which are left out.
+int buildFixtures(Collider& c, b2Body* body, const Affine& rel, bool autoMass,
                    std::vector<LocalShape>& scratch, std::vector<b2Fixture*>& out);
 
 }  // namespace ef

@@ -324,14 +324,21 @@ TEST_F(PhysicsTest, DebugOutlineCoversEveryShape) {
 TEST_F(PhysicsTest, DegenerateShapesAreSkippedWithoutTrouble) {
   std::vector<std::string> lines;
   Engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
-  staticBox("flat", {0, 0}, {1, 0});
+  Object* flat = staticBox("flat", {0, 0}, {1, 0});
   scene.create("dot")->addComponent<CircleCollider>()->setRadius(0);
   scene.create("line")->addComponent<PolygonCollider>()->setPoints({{0, 0}, {1, 1}, {2, 2}});
   scene.create("short")->addComponent<EdgeCollider>()->setPoints({{0, 0}, {0, 0}});
+  Object* popIn = staticBox("popIn", {0, 0}, {1, 1});
+  popIn->setLocalScale({0, 0});  // about to be scaled up by a tween: quiet
   step(2);
-  Engine::setLogSink(nullptr);
   EXPECT_TRUE(phys->collidersAtPoint({0, 0}).empty());
   EXPECT_EQ(lines.size(), 3u) << "one line per collider with a shape too small to build";
+  popIn->setLocalScale({0.5f, 0.5f});
+  flat->setLocalScale({2, 2});  // rebuilt, still flat
+  step(2);
+  Engine::setLogSink(nullptr);
+  EXPECT_EQ(names(phys->collidersAtPoint({0, 0})), std::vector<std::string>{"popIn"});
+  EXPECT_EQ(lines.size(), 3u) << "said once per collider";
 }
 
 }  // namespace
