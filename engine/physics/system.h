@@ -8,6 +8,7 @@
 // Solid contacts need a dynamic body on one side.
 //
 // Traps:
+//  - Add the system before building scenes: colliders, bodies and joints join it when enabled.
 //  - Handlers run after the step, never inside the solver: they may disable, destroy, re-parent,
 //    switch body types or trigger flags freely.
 //  - Disabling a collider, deactivating or destroying its object raises exit at once (both

@@ -1,6 +1,7 @@
 // Physics bodies, shapes, queries and joints: geometry, syncing objects and bodies, simulation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -317,8 +318,14 @@ TEST_F(PhysicsTest, DebugOutlineCoversEveryShape) {
   edge->addComponent<EdgeCollider>()->setPoints({{0, -2}, {1, -2}, {2, -1}});
   auto segs = phys->debugSegments();
   EXPECT_EQ(segs.size(), 4u + 16u + 2u);
-  for (auto& s : segs)
-    if (s.a.y <= -1) EXPECT_GE(s.a.x, 0.0f);
+  auto has = [&](Vec2 a, Vec2 b) {
+    return std::any_of(segs.begin(), segs.end(), [&](const DebugSegment& s) {
+      return Vec2::distance(s.a, a) < 1e-4f && Vec2::distance(s.b, b) < 1e-4f;
+    });
+  };
+  EXPECT_TRUE(has({0, -2}, {1, -2}));
+  EXPECT_TRUE(has({1, -2}, {2, -1}));
+  EXPECT_TRUE(has({0.5f, -0.5f}, {0.5f, 0.5f})) << "the box's right side, in world space";
 }
 
 TEST_F(PhysicsTest, DegenerateShapesAreSkippedWithoutTrouble) {
