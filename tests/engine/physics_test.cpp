@@ -9,6 +9,7 @@
 
 #include "engine/component.h"
 #include "engine/engine.h"
+#include "engine/fields.h"
 #include "engine/physics.h"
 #include "engine/physics/decompose.h"
 
@@ -89,6 +90,54 @@ class PhysicsTest : public ::testing::Test {
     return out;
   }
 };
+
+// Sets named float / Vec2 / bool fields, as the scene loader does.
+struct SetFields : FieldVisitor {
+  using FieldVisitor::field;
+  std::vector<std::pair<std::string, Vec2>> vecs;
+  std::vector<std::pair<std::string, bool>> bools;
+  std::vector<std::pair<std::string, int>> enums;
+  void field(const char* n, bool& v) override {
+    for (auto& [k, x] : bools) if (k == n) v = x;
+  }
+  void field(const char*, int&) override {}
+  void field(const char*, float&) override {}
+  void field(const char*, std::string&) override {}
+  void field(const char* n, Vec2& v) override {
+    for (auto& [k, x] : vecs) if (k == n) v = x;
+  }
+  void field(const char*, Color&) override {}
+  void field(const char*, Object*&) override {}
+  void componentField(const char*, const ComponentSlot&) override {}
+  void listField(const char*, const ListSlot&) override {}
+  void custom(const char*, const CustomSlot&) override {}
+  void enumField(const char* n, int& v, const std::vector<const char*>&) override {
+    for (auto& [k, x] : enums) if (k == n) v = x;
+  }
+};
+
+TEST_F(PhysicsTest, SceneFileFieldsSetBeforeEnableShapeTheBody) {
+  scene.beginBatch();
+  Object* o = scene.create("cup");
+  SetFields box;
+  box.vecs = {{"size", {2, 2}}, {"offset", {1, 0}}};
+  box.bools = {{"isTrigger", true}};
+  Component* c = ComponentRegistry::instance().create("BoxCollider", *o);
+  ASSERT_NE(c, nullptr);
+  c->fields(box);
+  SetFields body;
+  body.enums = {{"bodyType", static_cast<int>(BodyType::Kinematic)}};
+  Component* rb = ComponentRegistry::instance().create("Rigidbody", *o);
+  ASSERT_NE(rb, nullptr);
+  rb->fields(body);
+  scene.endBatch();
+  using V = std::vector<std::string>;
+  EXPECT_EQ(names(phys->overlapPoint({1.9f, 0.9f}, {kAllLayers, TriggerFilter::Only})), (V{"cup"}));
+  EXPECT_TRUE(phys->overlapPoint({-0.1f, 0}).empty());
+  step(10);
+  EXPECT_EQ(o->position(), (Vec2{})) << "kinematic: gravity does not move it";
+  EXPECT_EQ(static_cast<Collider*>(c)->attachedRigidbody(), rb);
+}
 
 TEST_F(PhysicsTest, DroppedBallComesToRestOnAnEdgeChain) {
   Object* ground = scene.create("ground");
