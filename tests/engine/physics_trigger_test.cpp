@@ -223,6 +223,24 @@ TEST_F(TriggerTest, ChildCollidersReportToTheirBodysObjectAndInCreationOrder) {
   EXPECT_EQ(log, want);
 }
 
+TEST_F(TriggerTest, ReparentedColliderRidesItsNewBodyAndReportsToIt) {
+  Object* hook = scene.create("hook");
+  auto* rb = hook->addComponent<Rigidbody>();
+  rb->setBodyType(BodyType::Kinematic);
+  listen(hook);
+  Object* fish = box("fish", {0.5f, 0}, {0.2f, 0.2f});
+  box("bucket", {0.5f, 3}, {1, 1}, true);
+  step();
+  fish->setParent(hook);  // caught: from now on it moves with the hook
+  rb->setVelocity({0, 3});
+  step(50);
+  EXPECT_NEAR(fish->position().y, 3, 0.01f);
+  EXPECT_NEAR(fish->position().x, 0.5f, 1e-4f);
+  EXPECT_EQ(fish->getComponent<Collider>()->attachedRigidbody(), rb);
+  EXPECT_EQ(count(log, "fish enter bucket"), 1);
+  EXPECT_EQ(count(log, "hook enter bucket"), 1) << "the body's object hears its child's events";
+}
+
 TEST_F(TriggerTest, ShapesOfOneObjectNeverMeetEachOther) {
   Object* tomato = box("tomato", {0, 0}, {1, 1});
   tomato->addComponent<CircleCollider>()->setTrigger(true);
