@@ -87,7 +87,7 @@ double oscillator(Wave w, double phase, double dt, float duty) {
       double v = phase < duty ? 1.0 : -1.0;
       v += polyBlep(phase, dt);
       v -= polyBlep(std::fmod(phase + 1.0 - duty, 1.0), dt);
-      return v;
+      return v - (2.0 * duty - 1.0);  // a narrow pulse sits off centre: keep it around zero
     }
     default: return 0.0;
   }
