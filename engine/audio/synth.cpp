@@ -153,7 +153,9 @@ void renderNote(const Layer& L, const Note& n, double spb, int64_t at, std::vect
   }
 }
 
-// Short-term loudness: RMS of the loudest 100 ms window, in linear units.
+// Short-term loudness: RMS of the loudest 100 ms window, in linear units. A clip shorter than the
+// window counts as padded with silence: a 20 ms tick is heard as quieter than a 20 ms slice of a
+// held note, and levelling it as if it were held would make every tick blare.
 float loudestWindowRms(const std::vector<float>& s, int channels) {
   const size_t win = static_cast<size_t>(0.1 * kSr) * channels;
   if (s.empty()) return 0;
@@ -163,7 +165,7 @@ float loudestWindowRms(const std::vector<float>& s, int channels) {
     if (i >= win) sum -= static_cast<double>(s[i - win]) * s[i - win];
     best = std::max(best, sum);
   }
-  return static_cast<float>(std::sqrt(best / std::min(win, s.size())));
+  return static_cast<float>(std::sqrt(best / win));
 }
 
 }  // namespace
