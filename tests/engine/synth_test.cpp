@@ -191,3 +191,116 @@ TEST(FrameworkSounds, EveryRecipeRendersAudibly) {
 
 }  // namespace
 }  // namespace ef
+
+namespace ef {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Library : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(EVERYFIX_TEST_TMP) / ("library_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "sounds");
+    Engine::setLogSink([this](const std::string& l) { logged_.push_back(l); });
+  }
+  void TearDown() override { Engine::setLogSink(nullptr); }
+  void write(const std::string& rel, const std::string& text) { std::ofstream(dir_ / rel) << text; }
+
+  fs::path dir_;
+  std::vector<std::string> logged_;
+};
+
+TEST_F(Library, MissingFileGivesSilentPlaceholderAndOneLogLine) {
+  ClipLibrary lib(dir_.string());
+  ClipRef c = lib.load("sounds/nothing.recipe");
+  ASSERT_TRUE(c);
+  EXPECT_TRUE(c->placeholder);
+  EXPECT_EQ(c->name, "nothing");
+  EXPECT_GT(c->length(), 0.0);
+  EXPECT_EQ(c->peak(), 0.0f);
+  ASSERT_EQ(logged_.size(), 1u);
+  EXPECT_NE(logged_[0].find("nothing.recipe: not found"), std::string::npos) << logged_[0];
+  lib.load("sounds/nothing.recipe");  // asked again (every level reload): no second line
+  EXPECT_EQ(logged_.size(), 1u);
+  ASSERT_EQ(lib.errors().size(), 1u);
+}
+
+TEST_F(Library, BrokenRecipeIsReportedWithFileAndLineNotThrown) {
+  write("sounds/bad.recipe", "layer\n  wave sine\n  note 0 A4\n");
+  ClipLibrary lib(dir_.string());
+  ClipRef c = lib.load("sounds/bad.recipe");
+  EXPECT_TRUE(c->placeholder);
+  EXPECT_EQ(c->name, "bad");
+  ASSERT_EQ(lib.errors().size(), 1u);
+  EXPECT_NE(lib.errors()[0].find("bad.recipe:3: usage: note"), std::string::npos) << lib.errors()[0];
+  ASSERT_EQ(logged_.size(), 1u);
+  EXPECT_NE(logged_[0].find("bad.recipe:3:"), std::string::npos);
+}
+
+TEST_F(Library, RendersOnceThenServesFromMemoryAndDisk) {
+  write("sounds/beep.recipe", "layer\n  note 0 A5 0.1\n");
+  write("sounds/boop.recipe", "name boop-low\nlayer\n  note 0 A3 0.1\n");
+  write("sounds/notes.txt", "not a recipe");
+  const std::string cache = (dir_ / "cache").string();
+  ClipLibrary first(dir_.string());
+  first.setCacheDir(cache);
+  EXPECT_EQ(first.loadFolder("sounds"), 2);
+  ClipRef beep = first.load("sounds/beep.recipe");
+  EXPECT_EQ(first.stats().rendered, 2);
+  EXPECT_EQ(first.stats().fromMemory, 1);
+  EXPECT_EQ(first.find("boop-low"), first.load(dir_.string() + "/sounds/boop.recipe"));  // absolute path, same clip
+  EXPECT_EQ(first.find("nope"), nullptr);
+
+  ClipLibrary second(dir_.string());  // a later start-up
+  second.setCacheDir(cache);
+  ClipRef again = second.load("sounds/beep.recipe");
+  EXPECT_EQ(second.stats().rendered, 0);
+  EXPECT_EQ(second.stats().fromDisk, 1);
+  EXPECT_EQ(again->name, "beep");
+  EXPECT_EQ(again->samples, beep->samples);  // kept as float: bit for bit
+
+  // Editing the recipe is noticed: the old cache file no longer matches.
+  write("sounds/beep.recipe", "layer\n  note 0 A5 0.2\n");
+  ClipLibrary third(dir_.string());
+  third.setCacheDir(cache);
+  EXPECT_NEAR(third.load("sounds/beep.recipe")->length(), 0.28, 0.01);
+  EXPECT_EQ(third.stats().rendered, 1);
+  EXPECT_TRUE(first.errors().empty());
+}
+
+TEST_F(Library, CacheFileNamesStayInsideTheCacheFolder) {
+  write("sounds/x.recipe", "name ../../escape\nlayer\n  note 0 A5 0.1\n");
+  ClipLibrary lib(dir_.string());
+  lib.setCacheDir((dir_ / "cache").string());
+  EXPECT_EQ(lib.load("sounds/x.recipe")->name, "../../escape");
+  int files = 0;
+  for (auto& e : fs::recursive_directory_iterator(dir_)) files += e.path().extension() == ".wav" ? 1 : 0;
+  int inCache = 0;
+  for (auto& e : fs::directory_iterator(dir_ / "cache")) inCache += e.path().extension() == ".wav" ? 1 : 0;
+  EXPECT_EQ(files, 1);
+  EXPECT_EQ(inCache, 1);
+}
+
+TEST_F(Library, WavFilesRoundTripAndTruncatedOnesAreRefused) {
+  AudioClip c;
+  c.channels = 2;
+  c.samples = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 0.25f};
+  const std::string f16 = (dir_ / "a16.wav").string(), f32 = (dir_ / "a32.wav").string();
+  ASSERT_TRUE(writeWav(c, f16));
+  ASSERT_TRUE(writeWav(c, f32, true));
+  auto r32 = readWav(f32);
+  ASSERT_TRUE(r32);
+  EXPECT_EQ(r32->samples, c.samples);
+  EXPECT_EQ(r32->channels, 2);
+  auto r16 = readWav(f16);
+  ASSERT_TRUE(r16);
+  for (size_t i = 0; i < c.samples.size(); ++i) EXPECT_NEAR(r16->samples[i], c.samples[i], 1.0 / 32767);
+  fs::resize_file(f32, fs::file_size(f32) - 5);
+  EXPECT_EQ(readWav(f32), nullptr);
+  EXPECT_EQ(readWav((dir_ / "none.wav").string()), nullptr);
+}
+
+}  // namespace
+}  // namespace ef
