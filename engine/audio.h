@@ -166,6 +166,14 @@ class AudioSystem : public System {
   float musicVolume() const { return musicVolume_; }
   const ClipRef& musicClip() const { return musicPlayback_.clip(); }
 
+  /// What is sounding now (clips past their delay, not paused; music included), for the test driver.
+  struct Sounding {
+    std::string clip, source;
+    float volume = 1;
+    bool loop = false;
+  };
+  std::vector<Sounding> sounding() const;
+
   void animate(Engine& e) override;
   void endOfFrame(Engine& e) override;
 

@@ -66,6 +66,16 @@ AudioSystem::~AudioSystem() {
 
 bool AudioSystem::hasDevice() const { return device_ != nullptr; }
 
+std::vector<AudioSystem::Sounding> AudioSystem::sounding() const {
+  const double t = now();
+  std::vector<Sounding> out;
+  for (const AudioSource* s : sources_)
+    if (!s->paused_ && s->playback_.started(t) && s->playback_.active(t))
+      out.push_back({s->playback_.clip()->name, s->object().path(), s->volume_, s->loop()});
+  if (musicPlayback_.active(t)) out.push_back({musicPlayback_.clip()->name, kMusicPath, musicVolume_, true});
+  return out;
+}
+
 double AudioSystem::now() const { return Engine::hasCurrent() ? Engine::current().clock().nowUnscaled() : 0.0; }
 
 void AudioSystem::attach(AudioSource* s) {
