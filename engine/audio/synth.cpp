@@ -128,7 +128,7 @@ void renderNote(const Layer& L, const Note& n, double spb, int64_t at, std::vect
       double fadeIn = std::min((t - L.vibratoDelay) / 0.15, 1.0);
       semis += L.vibratoSemitones * fadeIn * std::sin(kTau * L.vibratoHz * (t - L.vibratoDelay));
     }
-    const double hz = semis == 0 ? n.freq : n.freq * std::pow(2.0, semis / 12.0);
+    const double hz = semis == 0 ? n.freq : n.freq * std::exp2(semis / 12.0);
     double v = 0;
     if (L.wave == Wave::Noise) {
       v = noise.next();
@@ -138,11 +138,13 @@ void renderNote(const Layer& L, const Note& n, double spb, int64_t at, std::vect
         if (f1 >= kSr * 0.45) continue;  // above what we can play without folding back
         const double dt = f1 / kSr;
         double s = oscillator(L.wave, phase[p], dt, L.duty);
-        phase[p] = std::fmod(phase[p] + dt, 1.0);
+        phase[p] += dt;
+        if (phase[p] >= 1.0) phase[p] -= 1.0;
         if (L.detuneCents != 0) {
           const double dt2 = dt * detune;
           s += 0.6 * oscillator(L.wave, phase2[p], dt2, L.duty);
-          phase2[p] = std::fmod(phase2[p] + dt2, 1.0);
+          phase2[p] += dt2;
+          if (phase2[p] >= 1.0) phase2[p] -= 1.0;
         }
         v += s * partials[p].amp;
       }
