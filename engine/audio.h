@@ -187,6 +187,7 @@ class AudioSystem : public System {
   float musicGain(double now) const;
   void pushVoices(double now);
 
+  Engine* engine_ = nullptr;  // the engine whose unscaled clock the sounds follow
   ClipLibrary clips_;
   PlayLog log_;
   std::vector<AudioSource*> sources_;

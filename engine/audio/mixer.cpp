@@ -7,6 +7,8 @@ namespace ef::detail {
 
 namespace {
 
+constexpr double kFreshStart = 0.05;  // seconds
+
 // Leaves ordinary levels alone and rounds off peaks when many sounds pile up, instead of clipping.
 float softLimit(float x) {
   constexpr float kKnee = 0.8f, kRoom = 1.0f - kKnee;
@@ -57,9 +59,12 @@ void Mixer::takePending() {
     if (matched[i] || !next[i].clip || next[i].clip->frames() == 0) continue;
     Voice nv;
     nv.cmd = std::move(next[i]);
-    nv.pos = nv.cmd.startSeconds * nv.cmd.clip->sampleRate;
-    // A clip heard from its start has its own fade-in; one joined midway ramps in.
-    nv.gain = (nv.cmd.startSeconds < 0.005 && !nv.cmd.paused) ? nv.cmd.gain : 0.0f;
+    // A sound the game started within the last frame or so is played from its very start: its
+    // attack matters more than being a few milliseconds late. One joined further in (a loop that
+    // was already running) takes up its place and ramps in, as the clip's own fade is long past.
+    const bool fresh = nv.cmd.startSeconds < kFreshStart;
+    nv.pos = fresh ? 0.0 : nv.cmd.startSeconds * nv.cmd.clip->sampleRate;
+    nv.gain = (fresh && !nv.cmd.paused) ? nv.cmd.gain : 0.0f;
     voices_.push_back(std::move(nv));
   }
 }

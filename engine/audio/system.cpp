@@ -47,7 +47,8 @@ std::vector<PlayRecord> PlayLog::since(uint64_t mark) const {
 
 // --- system --------------------------------------------------------------------------------------
 
-AudioSystem::AudioSystem(AudioSettings s) : clips_(s.assetRoot) {
+AudioSystem::AudioSystem(AudioSettings s)
+    : engine_(Engine::hasCurrent() ? &Engine::current() : nullptr), clips_(s.assetRoot) {
   clips_.setCacheDir(s.cacheDir);
   if (s.output == AudioOutput::Device) {
     device_ = std::make_unique<Device>();
@@ -76,7 +77,10 @@ std::vector<AudioSystem::Sounding> AudioSystem::sounding() const {
   return out;
 }
 
-double AudioSystem::now() const { return Engine::hasCurrent() ? Engine::current().clock().nowUnscaled() : 0.0; }
+double AudioSystem::now() const {
+  if (engine_) return engine_->clock().nowUnscaled();
+  return Engine::hasCurrent() ? Engine::current().clock().nowUnscaled() : 0.0;
+}
 
 void AudioSystem::attach(AudioSource* s) {
   s->uid_ = nextUid_++;
@@ -165,7 +169,8 @@ void AudioSystem::setMusicVolume(float v) { musicVolume_ = std::clamp(v, 0.0f, 1
 
 // --- per frame -----------------------------------------------------------------------------------
 
-void AudioSystem::animate(Engine&) {
+void AudioSystem::animate(Engine& e) {
+  engine_ = &e;
   const double t = now();
   for (AudioSource* s : sources_) {
     if (s->pendingLog_ && s->playback_.started(t)) {
@@ -180,7 +185,8 @@ void AudioSystem::animate(Engine&) {
   }
 }
 
-void AudioSystem::endOfFrame(Engine&) {
+void AudioSystem::endOfFrame(Engine& e) {
+  engine_ = &e;
   if (device_) pushVoices(now());
 }
 

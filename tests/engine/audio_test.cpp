@@ -320,6 +320,24 @@ TEST(Mixer, PitchPausesAndRestarts) {
   EXPECT_EQ(out[100], 0.0f);  // and it does not play the tail again
 }
 
+TEST(Mixer, JustStartedSoundsKeepTheirAttackLoopsJoinInPlace) {
+  auto ramp = std::make_shared<AudioClip>();
+  for (int i = 0; i < kAudioSampleRate; ++i) ramp->samples.push_back(0.5f * i / kAudioSampleRate);
+  std::vector<float> out(441);
+  // Started 20 ms before the frame handed it over: still heard from its first sample.
+  detail::Mixer late(kAudioSampleRate, 1);
+  late.submit({{1, 1, ramp, 0.02, 1, 1, false, false}});
+  late.mix(out.data(), 441);
+  EXPECT_EQ(out[0], 0.0f);
+  EXPECT_NEAR(out[440], 0.5f * 0.01f, 1e-4);
+  // A loop already 0.3 s in: picks up there, ramping in rather than jumping to its level.
+  detail::Mixer join(kAudioSampleRate, 1);
+  join.submit({{1, 1, ramp, 0.3, 1, 1, true, false}});
+  join.mix(out.data(), 441);
+  EXPECT_LT(out[0], 0.01f);
+  EXPECT_NEAR(out[440], 0.5f * 0.31f, 1e-3);
+}
+
 TEST(Mixer, PilesOfSoundsAreRoundedOffNotClipped) {
   // Sums of n voices at 0.5: quiet ones pass untouched, loud ones bend smoothly below full scale.
   float previous = 0;
