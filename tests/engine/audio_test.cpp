@@ -349,8 +349,12 @@ TEST(Mixer, PilesOfSoundsAreRoundedOffNotClipped) {
     m.submit(many);
     std::vector<float> out(64);
     m.mix(out.data(), 64);
-    if (n == 1) EXPECT_FLOAT_EQ(out[0], 0.5f);
-    if (n == 2) EXPECT_LT(out[0], 0.96f);
+    if (n == 1) {
+      EXPECT_FLOAT_EQ(out[0], 0.5f);
+    }
+    if (n == 2) {
+      EXPECT_LT(out[0], 0.96f);
+    }
     EXPECT_LE(out[0], 1.0f);
     EXPECT_GT(out[0], previous);  // louder in, louder out: no flat top until the very end
     previous = out[0];
