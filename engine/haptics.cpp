@@ -49,13 +49,16 @@ std::unique_ptr<HapticsDevice> openControllerRumble() {
   return nullptr;
 }
 
-Haptics::Haptics(bool useDevice) {
+Haptics::Haptics(bool useDevice) : engine_(Engine::hasCurrent() ? &Engine::current() : nullptr) {
   if (useDevice) device_ = openControllerRumble();
 }
 
 Haptics::~Haptics() = default;
 
-double Haptics::now() const { return Engine::hasCurrent() ? Engine::current().clock().nowUnscaled() : 0.0; }
+double Haptics::now() const {
+  if (engine_) return engine_->clock().nowUnscaled();
+  return Engine::hasCurrent() ? Engine::current().clock().nowUnscaled() : 0.0;
+}
 
 std::vector<Haptics::Segment> Haptics::pattern(HapticType type) {
   // Short and light on purpose: a phone motor at full power for long feels like an alarm.
@@ -103,7 +106,8 @@ int Haptics::countAll(uint64_t since) const {
   return n;
 }
 
-void Haptics::animate(Engine&) {
+void Haptics::animate(Engine& e) {
+  engine_ = &e;
   if (due_.empty()) return;
   const double t = now();
   std::stable_sort(due_.begin(), due_.end(), [](const Due& a, const Due& b) { return a.time < b.time; });

@@ -91,6 +91,7 @@ class Haptics : public System {
     double time;
     Segment seg;
   };
+  Engine* engine_ = nullptr;  // whose unscaled clock times the patterns
   std::unique_ptr<HapticsDevice> device_;
   std::deque<HapticRecord> records_;
   std::vector<Due> due_;

@@ -1,4 +1,5 @@
-// Recipe text → Recipe. Line based: one keyword and its arguments per line, '#' starts a comment.
+// Recipe text → Recipe. Line based: one keyword and its arguments per line; a word starting with
+// '#' starts a comment.
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -46,6 +47,13 @@ double ranged(std::string_view w, const char* what, double lo, double hi) {
 
 void needArgs(const std::vector<std::string_view>& w, size_t lo, size_t hi, const char* usage) {
   if (w.size() - 1 < lo || w.size() - 1 > hi) throw Fail(std::string("usage: ") + usage);
+}
+
+// A comment starts with '#' at the start of a word, so sharps ("C#4") are left alone.
+std::string_view stripComment(std::string_view line) {
+  for (size_t i = 0; i < line.size(); ++i)
+    if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+  return line;
 }
 
 Wave waveOf(std::string_view w) {
@@ -260,7 +268,7 @@ ParseResult parseRecipe(std::string_view text, std::string_view file) {
       size_t nl = text.find('\n');
       std::string_view line = text.substr(0, nl);
       text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
-      if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+      line = stripComment(line);
       auto w = splitWords(line);
       if (w.empty()) continue;
       if (w[0] == "layer") {

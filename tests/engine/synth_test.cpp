@@ -79,7 +79,8 @@ TEST(Recipe, BrokenRecipesNameFileAndLine) {
 }
 
 TEST(Recipe, SequencesPlaceNotesOnTheBeatGrid) {
-  auto r = parseRecipe("tempo 120\nlayer\n  step 0.5\n  vel 0.5\n  seq C4 -*2 E4+G4*3\n  at 8\n  seq x2 A4\n", "t");
+  auto r = parseRecipe("tempo 120 # two beats a second\nlayer\n  step 0.5\n  vel 0.5\n  seq C4 -*2 E4+G#4*3 #chord\n"
+                       "  at 8\n  seq x2 A4\n", "t");
   ASSERT_TRUE(r.ok) << r.error;
   const auto& n = r.recipe.layers[0].notes;
   ASSERT_EQ(n.size(), 5u);
@@ -88,6 +89,7 @@ TEST(Recipe, SequencesPlaceNotesOnTheBeatGrid) {
   EXPECT_DOUBLE_EQ(n[1].start, 1.5);  // after a two-step rest
   EXPECT_DOUBLE_EQ(n[2].start, 1.5);  // a chord: both notes together
   EXPECT_DOUBLE_EQ(n[2].length, 1.5);
+  EXPECT_NEAR(n[2].freq, 415.30f, 0.01);  // the sharp is a pitch, not a comment
   EXPECT_FLOAT_EQ(n[1].velocity, 0.5f);
   EXPECT_DOUBLE_EQ(n[3].start, 8);
   EXPECT_DOUBLE_EQ(n[4].start, 8.5);
@@ -170,7 +172,10 @@ TEST(FrameworkSounds, EveryRecipeRendersAudibly) {
   const Case cases[] = {{"click", 0.01, 0.2},  {"pop", 0.02, 0.3},         {"coin", 0.2, 1.5},
                         {"whoosh", 0.2, 1.0},  {"thumbs-up", 0.3, 2.0},    {"bell", 0.5, 3.0},
                         {"pick-up", 0.05, 0.5}, {"drop", 0.05, 0.5},        {"apply", 0.1, 1.0},
-                        {"enter", 0.2, 1.5},   {"appreciation", 0.3, 2.0}, {"game-complete", 1.0, 4.0}};
+                        {"enter", 0.2, 1.5},   {"appreciation", 0.3, 2.0}, {"game-complete", 1.0, 4.0},
+                        {"fail", 0.3, 1.5},    {"unlock", 0.3, 1.5},       {"dialogue-open", 0.1, 0.6},
+                        {"receive-item", 0.5, 2.0}, {"step-complete", 0.1, 1.0}, {"bonus-level", 0.5, 2.5},
+                        {"progress", 0.03, 0.3}};
   for (const Case& c : cases) {
     ClipRef clip = lib.load(std::string("assets/sounds/") + c.name + ".recipe");
     EXPECT_FALSE(clip->placeholder) << c.name;
