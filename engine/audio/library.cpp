@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bumped whenever the synthesiser changes what a recipe sounds like, so old cache files are ignored.
-constexpr const char* kSynthVersion = "synth-3";
+constexpr const char* kSynthVersion = "synth-4";
 
 uint64_t fnv1a(std::string_view a, std::string_view b) {
   uint64_t h = 1469598103934665603ull;
