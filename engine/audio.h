@@ -98,7 +98,8 @@ class AudioSource : public Component, public HasVolume {
   void setPitch(float p);
   bool mute() const { return mute_; }
   void setMute(bool m) { mute_ = m; }
-  /// Starts playing whenever the source becomes enabled (and on creation).
+  /// Starts playing whenever the source becomes enabled. To play on creation, set it (and the clip)
+  /// while the scene is being built, before the component wakes.
   bool playOnAwake() const { return playOnAwake_; }
   void setPlayOnAwake(bool p) { playOnAwake_ = p; }
 
