@@ -107,6 +107,8 @@ class AudioSource : public Component, public HasVolume {
   void onEnable() override;
   void onDisable() override;
   void onDestroy() override;
+  /// Scene fields: clip (a recipe path), loop, volume, pitch, mute, playOnAwake.
+  void fields(FieldVisitor& v) override;
 
  private:
   friend class AudioSystem;
@@ -114,6 +116,7 @@ class AudioSource : public Component, public HasVolume {
   AudioSystem* system() const;
 
   ClipRef clip_;
+  std::string clipPath_;  ///< as set from a scene file
   detail::Playback playback_;
   float volume_ = 1;
   bool mute_ = false;

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/audio.h"
+#include "engine/fields.h"
 
 namespace ef {
 
@@ -98,5 +99,36 @@ void AudioSource::setLoop(bool l) { playback_.setLoop(l, now()); }
 void AudioSource::setVolume(float v) { volume_ = std::clamp(v, 0.0f, 1.0f); }
 
 void AudioSource::setPitch(float p) { playback_.setPitch(std::clamp(p, 0.05f, 4.0f), now()); }
+
+}  // namespace ef
+
+namespace ef {
+
+void AudioSource::fields(FieldVisitor& v) {
+  v.custom("clip", CustomSlot{
+                       [this] { return clipPath_.empty() && clip_ ? clip_->name : clipPath_; },
+                       [this](const std::string& path, std::string& error) {
+                         AudioSystem* sys = system();
+                         if (!sys) {
+                           error = "no audio system to load " + path;
+                           return false;
+                         }
+                         clipPath_ = path;
+                         setClip(sys->clips().load(path));
+                         return true;
+                       }});
+  bool lp = loop(), mt = mute_, poa = playOnAwake_;
+  float vol = volume_, pt = pitch();
+  v.field("loop", lp);
+  v.field("volume", vol);
+  v.field("pitch", pt);
+  v.field("mute", mt);
+  v.field("playOnAwake", poa);
+  if (lp != loop()) setLoop(lp);
+  if (vol != volume_) setVolume(vol);
+  if (pt != pitch()) setPitch(pt);
+  mute_ = mt;
+  playOnAwake_ = poa;
+}
 
 }  // namespace ef
