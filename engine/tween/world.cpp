@@ -45,6 +45,13 @@ TweenRec* TweenWorld::find(uint64_t id) const {
 void TweenWorld::tick() {
   ticking_ = true;
   const double now = clock_->time();
+  // Tweens due to start read their start values before any tween writes this frame, so two
+  // tweens started together on one property both start from the value it had.
+  for (size_t i = 0, n = order_.size(); i < n; ++i) {
+    TweenRec& r = *order_[i];
+    if (r.killed || r.parent || r.started || !r.playing || !r.alive()) continue;
+    if (positionAt(r, now) >= r.delay) begin(r, r.resumedAt - r.base + r.delay);
+  }
   // Index loop: tweens created by callbacks in this pass start at their own moment and catch up.
   for (size_t i = 0; i < order_.size(); ++i) {
     TweenRec& r = *order_[i];
