@@ -72,7 +72,7 @@ class Tween {
   // --- options (call right after creation; they return the handle for chaining) ---------------
   Tween& ease(Ease e);
   /// Seconds of game time before the tween starts (once, not per loop).
-  Tween& delay(float seconds);
+  Tween& delay(double seconds);
   /// Number of loops, −1 for endless; `type` says what each loop does at its end.
   Tween& loops(int count, Loop type = Loop::Restart);
   /// End value is an offset from the start value (an angle change for rotations).
@@ -111,9 +111,9 @@ class Tween {
   bool isPlaying() const;
   bool isComplete() const;
   /// Seconds played since the start, delay excluded, loops included.
-  float elapsed() const;
+  double elapsed() const;
   /// Seconds of one loop (known for speed-based tweens only once started).
-  float duration() const;
+  double duration() const;
 
   /// Awaitable for a Sequence: resumes at the moment the tween completes or dies (at once when it
   /// is already gone).
@@ -141,11 +141,11 @@ class TweenSequence : public Tween {
   /// In parallel with the last appended, joined or inserted part.
   TweenSequence& join(Tween t);
   /// At `seconds` from the sequence's start.
-  TweenSequence& insert(float seconds, Tween t);
+  TweenSequence& insert(double seconds, Tween t);
   /// A pause at the end.
-  TweenSequence& interval(float seconds);
+  TweenSequence& interval(double seconds);
   TweenSequence& appendCallback(std::function<void()> fn);
-  TweenSequence& insertCallback(float seconds, std::function<void()> fn);
+  TweenSequence& insertCallback(double seconds, std::function<void()> fn);
 };
 
 namespace detail {
@@ -171,59 +171,59 @@ class TweenSystem : public System {
 namespace tween {
 
 // World position, local position, anchored position of interface objects (reference pixels).
-Tween move(Object* o, Vec2 to, float duration);
-Tween moveX(Object* o, float x, float duration);
-Tween moveY(Object* o, float y, float duration);
-Tween localMove(Object* o, Vec2 to, float duration);
-Tween localMoveX(Object* o, float x, float duration);
-Tween localMoveY(Object* o, float y, float duration);
-Tween anchorMove(Object* o, Vec2 to, float duration);
-Tween anchorMoveX(Object* o, float x, float duration);
-Tween anchorMoveY(Object* o, float y, float duration);
+Tween move(Object* o, Vec2 to, double duration);
+Tween moveX(Object* o, float x, double duration);
+Tween moveY(Object* o, float y, double duration);
+Tween localMove(Object* o, Vec2 to, double duration);
+Tween localMoveX(Object* o, float x, double duration);
+Tween localMoveY(Object* o, float y, double duration);
+Tween anchorMove(Object* o, Vec2 to, double duration);
+Tween anchorMoveX(Object* o, float x, double duration);
+Tween anchorMoveY(Object* o, float y, double duration);
 
 /// World / local rotation in degrees, the shortest way unless `rotateMode(Beyond360)`/`relative()`.
-Tween rotate(Object* o, float deg, float duration);
-Tween localRotate(Object* o, float deg, float duration);
+Tween rotate(Object* o, float deg, double duration);
+Tween localRotate(Object* o, float deg, double duration);
 
 /// Local scale.
-Tween scale(Object* o, Vec2 to, float duration);
-Tween scale(Object* o, float uniform, float duration);
-Tween scaleX(Object* o, float x, float duration);
-Tween scaleY(Object* o, float y, float duration);
+Tween scale(Object* o, Vec2 to, double duration);
+Tween scale(Object* o, float uniform, double duration);
+Tween scaleX(Object* o, float x, double duration);
+Tween scaleY(Object* o, float y, double duration);
 
 /// Alpha of a colour (other channels untouched), or a volume. The Object forms use the object's
 /// first HasColor component (an empty handle when there is none).
-Tween fade(HasColor* c, float alpha, float duration);
-Tween fade(HasVolume* v, float volume, float duration);
-Tween fade(Object* o, float alpha, float duration);
-Tween color(HasColor* c, Color to, float duration);
-Tween color(Object* o, Color to, float duration);
-Tween fill(HasFill* f, float amount, float duration);
-Tween fill(Object* o, float amount, float duration);
+Tween fade(HasColor* c, float alpha, double duration);
+Tween fade(HasVolume* v, float volume, double duration);
+Tween fade(Object* o, float alpha, double duration);
+Tween color(HasColor* c, Color to, double duration);
+Tween color(Object* o, Color to, double duration);
+Tween fill(HasFill* f, float amount, double duration);
+Tween fill(Object* o, float amount, double duration);
 
 /// Hops to a world position: x and y move to `to` while y rises `power` units above the straight
 /// line in `jumps` parabolic hops (the hops ignore the ease; the travel follows it).
-Tween jump(Object* o, Vec2 to, float power, int jumps, float duration);
-Tween localJump(Object* o, Vec2 to, float power, int jumps, float duration);
+Tween jump(Object* o, Vec2 to, float power, int jumps, double duration);
+Tween localJump(Object* o, Vec2 to, float power, int jumps, double duration);
 
 /// Shakes the local position around where it is, ending back there. `vibrato`: shakes per second;
 /// `randomness`: 0..180°, how far each kick turns from straight back; `fadeOut` shrinks the kicks
 /// to zero. A new shake on an object already shaking that way takes over its rest position.
-Tween shakePosition(Object* o, float duration, Vec2 strength, int vibrato = 10,
+Tween shakePosition(Object* o, double duration, Vec2 strength, int vibrato = 10,
                     float randomness = 90, bool fadeOut = true);
 /// Same for the local rotation; `strength` in degrees.
-Tween shakeRotation(Object* o, float duration, float strength, int vibrato = 10,
+Tween shakeRotation(Object* o, double duration, float strength, int vibrato = 10,
                     float randomness = 90, bool fadeOut = true);
 
 /// Constant-speed Catmull-Rom path from the current world position through `points`.
 /// `resolution`: samples per segment for the length table (more = more even speed).
-Tween path(Object* o, std::vector<Vec2> points, float duration, int resolution = 10);
+Tween path(Object* o, std::vector<Vec2> points, double duration, int resolution = 10);
 
 /// Any value through a getter and a setter (bind a lifetime with `.target(obj)`).
-Tween to(std::function<float()> get, std::function<void(float)> set, float end, float duration);
-Tween to(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end, float duration);
+Tween to(std::function<float()> get, std::function<void(float)> set, float end, double duration);
+Tween to(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end, double duration);
 /// Calls `fn` after `seconds` of game time.
-Tween delayedCall(float seconds, std::function<void()> fn);
+Tween delayedCall(double seconds, std::function<void()> fn);
 
 TweenSequence sequence();
 

@@ -10,12 +10,12 @@ namespace {
 
 TweenWorld& world() { return TweenSystem::current().world(); }
 
-Tween make(std::unique_ptr<TweenDriver> d, float duration, Object* target) {
+Tween make(std::unique_ptr<TweenDriver> d, double duration, Object* target) {
   return Tween(world().create(std::move(d), duration, target).id);
 }
 
 /// Tweens of a value living on a component: dies with the component and with its object.
-Tween makeOn(std::unique_ptr<TweenDriver> d, float duration, const void* iface, Component* comp) {
+Tween makeOn(std::unique_ptr<TweenDriver> d, double duration, const void* iface, Component* comp) {
   if (!iface) {
     Engine::log("Tween: no target");
     return {};
@@ -29,7 +29,7 @@ Tween makeOn(std::unique_ptr<TweenDriver> d, float duration, const void* iface, 
 }
 
 template <class Get, class Set>
-Tween vec(Object* o, Vec2 to, int axis, float duration, Get get, Set set) {
+Tween vec(Object* o, Vec2 to, int axis, double duration, Get get, Set set) {
   if (!o) {
     Engine::log("Tween: no target");
     return {};
@@ -42,7 +42,7 @@ Tween vec(Object* o, Vec2 to, int axis, float duration, Get get, Set set) {
   return make(std::move(d), duration, o);
 }
 
-Tween rot(Object* o, float deg, float duration, bool local) {
+Tween rot(Object* o, float deg, double duration, bool local) {
   if (!o) {
     Engine::log("Tween: no target");
     return {};
@@ -63,7 +63,7 @@ Tween rot(Object* o, float deg, float duration, bool local) {
 template <class T>
 Component* asComponent(T* p) { return dynamic_cast<Component*>(p); }
 
-Tween shake(Object* o, float duration, Vec2 strength, int vibrato, float randomness, bool fadeOut,
+Tween shake(Object* o, double duration, Vec2 strength, int vibrato, float randomness, bool fadeOut,
             bool rotation) {
   if (!o) {
     Engine::log("Tween: no target");
@@ -98,43 +98,43 @@ Tween shake(Object* o, float duration, Vec2 strength, int vibrato, float randomn
 
 }  // namespace
 
-Tween move(Object* o, Vec2 to, float d) { return vec(o, to, -1, d, &Object::position, &Object::setPosition); }
-Tween moveX(Object* o, float x, float d) { return vec(o, {x, 0}, 0, d, &Object::position, &Object::setPosition); }
-Tween moveY(Object* o, float y, float d) { return vec(o, {0, y}, 1, d, &Object::position, &Object::setPosition); }
-Tween localMove(Object* o, Vec2 to, float d) {
+Tween move(Object* o, Vec2 to, double d) { return vec(o, to, -1, d, &Object::position, &Object::setPosition); }
+Tween moveX(Object* o, float x, double d) { return vec(o, {x, 0}, 0, d, &Object::position, &Object::setPosition); }
+Tween moveY(Object* o, float y, double d) { return vec(o, {0, y}, 1, d, &Object::position, &Object::setPosition); }
+Tween localMove(Object* o, Vec2 to, double d) {
   return vec(o, to, -1, d, &Object::localPosition, &Object::setLocalPosition);
 }
-Tween localMoveX(Object* o, float x, float d) {
+Tween localMoveX(Object* o, float x, double d) {
   return vec(o, {x, 0}, 0, d, &Object::localPosition, &Object::setLocalPosition);
 }
-Tween localMoveY(Object* o, float y, float d) {
+Tween localMoveY(Object* o, float y, double d) {
   return vec(o, {0, y}, 1, d, &Object::localPosition, &Object::setLocalPosition);
 }
-Tween anchorMove(Object* o, Vec2 to, float d) {
+Tween anchorMove(Object* o, Vec2 to, double d) {
   return vec(o, to, -1, d, &Object::anchoredPosition, &Object::setAnchoredPosition);
 }
-Tween anchorMoveX(Object* o, float x, float d) {
+Tween anchorMoveX(Object* o, float x, double d) {
   return vec(o, {x, 0}, 0, d, &Object::anchoredPosition, &Object::setAnchoredPosition);
 }
-Tween anchorMoveY(Object* o, float y, float d) {
+Tween anchorMoveY(Object* o, float y, double d) {
   return vec(o, {0, y}, 1, d, &Object::anchoredPosition, &Object::setAnchoredPosition);
 }
 
-Tween rotate(Object* o, float deg, float d) { return rot(o, deg, d, false); }
-Tween localRotate(Object* o, float deg, float d) { return rot(o, deg, d, true); }
+Tween rotate(Object* o, float deg, double d) { return rot(o, deg, d, false); }
+Tween localRotate(Object* o, float deg, double d) { return rot(o, deg, d, true); }
 
-Tween scale(Object* o, Vec2 to, float d) {
+Tween scale(Object* o, Vec2 to, double d) {
   return vec(o, to, -1, d, &Object::localScale, &Object::setLocalScale);
 }
-Tween scale(Object* o, float uniform, float d) { return scale(o, Vec2{uniform, uniform}, d); }
-Tween scaleX(Object* o, float x, float d) {
+Tween scale(Object* o, float uniform, double d) { return scale(o, Vec2{uniform, uniform}, d); }
+Tween scaleX(Object* o, float x, double d) {
   return vec(o, {x, 0}, 0, d, &Object::localScale, &Object::setLocalScale);
 }
-Tween scaleY(Object* o, float y, float d) {
+Tween scaleY(Object* o, float y, double d) {
   return vec(o, {0, y}, 1, d, &Object::localScale, &Object::setLocalScale);
 }
 
-Tween fade(HasColor* c, float alpha, float duration) {
+Tween fade(HasColor* c, float alpha, double duration) {
   auto d = std::make_unique<FloatDriver>();
   d->get = [c] { return c->color().a; };
   d->set = [c](float a) {
@@ -145,37 +145,37 @@ Tween fade(HasColor* c, float alpha, float duration) {
   d->to = alpha;
   return makeOn(std::move(d), duration, c, asComponent(c));
 }
-Tween fade(HasVolume* v, float volume, float duration) {
+Tween fade(HasVolume* v, float volume, double duration) {
   auto d = std::make_unique<FloatDriver>();
   d->get = [v] { return v->volume(); };
   d->set = [v](float x) { v->setVolume(x); };
   d->to = volume;
   return makeOn(std::move(d), duration, v, asComponent(v));
 }
-Tween fade(Object* o, float alpha, float duration) {
+Tween fade(Object* o, float alpha, double duration) {
   return fade(o ? o->getComponent<HasColor>() : nullptr, alpha, duration);
 }
-Tween color(HasColor* c, Color to, float duration) {
+Tween color(HasColor* c, Color to, double duration) {
   auto d = std::make_unique<ColorDriver>();
   d->target = c;
   d->to = to;
   return makeOn(std::move(d), duration, c, asComponent(c));
 }
-Tween color(Object* o, Color to, float duration) {
+Tween color(Object* o, Color to, double duration) {
   return color(o ? o->getComponent<HasColor>() : nullptr, to, duration);
 }
-Tween fill(HasFill* f, float amount, float duration) {
+Tween fill(HasFill* f, float amount, double duration) {
   auto d = std::make_unique<FloatDriver>();
   d->get = [f] { return f->fillAmount(); };
   d->set = [f](float x) { f->setFillAmount(x); };
   d->to = amount;
   return makeOn(std::move(d), duration, f, asComponent(f));
 }
-Tween fill(Object* o, float amount, float duration) {
+Tween fill(Object* o, float amount, double duration) {
   return fill(o ? o->getComponent<HasFill>() : nullptr, amount, duration);
 }
 
-static Tween jumpImpl(Object* o, Vec2 to, float power, int jumps, float duration, bool local) {
+static Tween jumpImpl(Object* o, Vec2 to, float power, int jumps, double duration, bool local) {
   if (!o) {
     Engine::log("Tween: no target");
     return {};
@@ -188,23 +188,23 @@ static Tween jumpImpl(Object* o, Vec2 to, float power, int jumps, float duration
   d->jumps = jumps;
   return make(std::move(d), duration, o);
 }
-Tween jump(Object* o, Vec2 to, float power, int jumps, float duration) {
+Tween jump(Object* o, Vec2 to, float power, int jumps, double duration) {
   return jumpImpl(o, to, power, jumps, duration, false);
 }
-Tween localJump(Object* o, Vec2 to, float power, int jumps, float duration) {
+Tween localJump(Object* o, Vec2 to, float power, int jumps, double duration) {
   return jumpImpl(o, to, power, jumps, duration, true);
 }
 
-Tween shakePosition(Object* o, float duration, Vec2 strength, int vibrato, float randomness,
+Tween shakePosition(Object* o, double duration, Vec2 strength, int vibrato, float randomness,
                     bool fadeOut) {
   return shake(o, duration, strength, vibrato, randomness, fadeOut, false);
 }
-Tween shakeRotation(Object* o, float duration, float strength, int vibrato, float randomness,
+Tween shakeRotation(Object* o, double duration, float strength, int vibrato, float randomness,
                     bool fadeOut) {
   return shake(o, duration, {strength, 0}, vibrato, randomness, fadeOut, true);
 }
 
-Tween path(Object* o, std::vector<Vec2> points, float duration, int resolution) {
+Tween path(Object* o, std::vector<Vec2> points, double duration, int resolution) {
   if (!o) {
     Engine::log("Tween: no target");
     return {};
@@ -218,14 +218,14 @@ Tween path(Object* o, std::vector<Vec2> points, float duration, int resolution) 
   return t;
 }
 
-Tween to(std::function<float()> get, std::function<void(float)> set, float end, float duration) {
+Tween to(std::function<float()> get, std::function<void(float)> set, float end, double duration) {
   auto d = std::make_unique<FloatDriver>();
   d->get = std::move(get);
   d->set = std::move(set);
   d->to = end;
   return make(std::move(d), duration, nullptr);
 }
-Tween to(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end, float duration) {
+Tween to(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end, double duration) {
   auto d = std::make_unique<VecDriver>();
   d->get = std::move(get);
   d->set = std::move(set);
@@ -233,7 +233,7 @@ Tween to(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end, flo
   return make(std::move(d), duration, nullptr);
 }
 
-Tween delayedCall(float seconds, std::function<void()> fn) {
+Tween delayedCall(double seconds, std::function<void()> fn) {
   Tween t = make(nullptr, 0, nullptr);
   t.delay(seconds).ease(Ease::Linear).onComplete(std::move(fn));
   return t;

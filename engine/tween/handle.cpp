@@ -51,7 +51,7 @@ TweenSystem& TweenSystem::current() {
   }
 
 EF_TWEEN_OPTION(ease(Ease e), r->ease = e)
-EF_TWEEN_OPTION(delay(float s), r->delay = s > 0 ? s : 0)
+EF_TWEEN_OPTION(delay(double s), r->delay = s > 0 ? s : 0)
 EF_TWEEN_OPTION(loops(int count, Loop type), {
   r->loops = count < 0 ? -1 : (count == 0 ? 1 : count);
   r->loopType = type;
@@ -113,13 +113,13 @@ bool Tween::isComplete() const {
   TweenRec* r = live(id_);
   return r && r->complete;
 }
-float Tween::elapsed() const {
+double Tween::elapsed() const {
   TweenRec* r = live(id_);
-  return r ? static_cast<float>(std::max(0.0, r->pos - r->delay)) : 0.0f;
+  return r ? std::max(0.0, r->pos - r->delay) : 0.0;
 }
-float Tween::duration() const {
+double Tween::duration() const {
   TweenRec* r = live(id_);
-  return r && (!r->speedBased || r->measured) ? r->dur : 0.0f;
+  return r && (!r->speedBased || r->measured) ? r->dur : 0.0;
 }
 
 Tween::Finished Tween::finished() const {
@@ -162,11 +162,11 @@ void addCallback(uint64_t seqId, double offset, bool atEnd, std::function<void()
 
 TweenSequence& TweenSequence::append(Tween t) { addTo(id_, t, 0, true, false); return *this; }
 TweenSequence& TweenSequence::join(Tween t) { addTo(id_, t, 0, false, true); return *this; }
-TweenSequence& TweenSequence::insert(float seconds, Tween t) {
+TweenSequence& TweenSequence::insert(double seconds, Tween t) {
   addTo(id_, t, seconds, false, false);
   return *this;
 }
-TweenSequence& TweenSequence::interval(float seconds) {
+TweenSequence& TweenSequence::interval(double seconds) {
   if (TweenRec* s = live(id_); s && seconds > 0) s->dur += seconds;
   return *this;
 }
@@ -174,7 +174,7 @@ TweenSequence& TweenSequence::appendCallback(std::function<void()> fn) {
   addCallback(id_, 0, true, std::move(fn));
   return *this;
 }
-TweenSequence& TweenSequence::insertCallback(float seconds, std::function<void()> fn) {
+TweenSequence& TweenSequence::insertCallback(double seconds, std::function<void()> fn) {
   addCallback(id_, seconds, false, std::move(fn));
   return *this;
 }

@@ -40,8 +40,8 @@ struct TweenRec {
   std::unique_ptr<TweenDriver> driver;  // null for sequences and callbacks
 
   // options
-  float dur = 0;    // one loop, seconds (a speed while speedBased and not yet begun)
-  float delay = 0;
+  double dur = 0;   // one loop, seconds (a speed while speedBased and not yet begun)
+  double delay = 0;
   Ease ease = Ease::OutQuad;
   int loops = 1;    // −1 endless
   Loop loopType = Loop::Restart;
@@ -91,7 +91,7 @@ class TweenWorld {
   explicit TweenWorld(Clock& clock) : clock_(&clock) {}
   ~TweenWorld();
 
-  TweenRec& create(std::unique_ptr<TweenDriver> d, float duration, Object* target);
+  TweenRec& create(std::unique_ptr<TweenDriver> d, double duration, Object* target);
   TweenRec* find(uint64_t id) const;
   /// Advances every free tween to the current game time.
   void tick();

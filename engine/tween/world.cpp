@@ -21,7 +21,7 @@ void callAt(Clock& c, double moment, const std::function<void()>& fn) {
 
 TweenWorld::~TweenWorld() = default;  // no callbacks at shutdown: whatever they'd touch is gone
 
-TweenRec& TweenWorld::create(std::unique_ptr<TweenDriver> d, float duration, Object* target) {
+TweenRec& TweenWorld::create(std::unique_ptr<TweenDriver> d, double duration, Object* target) {
   auto rec = std::make_unique<TweenRec>();
   TweenRec& r = *rec;
   r.id = nextId_++;
@@ -78,8 +78,8 @@ void TweenWorld::begin(TweenRec& r, double moment) {
   r.started = true;
   if (r.driver) r.driver->begin(r);
   if (r.speedBased && !r.measured) {
-    float speed = r.dur;
-    float dist = r.driver ? r.driver->distance() : 0;
+    double speed = r.dur;
+    double dist = r.driver ? r.driver->distance() : 0;
     r.dur = speed > 0 ? dist / speed : 0;
     r.measured = true;
   }
@@ -114,6 +114,8 @@ void TweenWorld::render(TweenRec& r, double p) {
 void TweenWorld::step(TweenRec& r, double to, MomentMap m) {
   if (r.killed) return;
   const double from = r.pos;
+  const double end = r.full();
+  to = std::min(to, end);
   if (to < from) {  // going back (rewinds, yoyo sequences): values only, no callbacks
     render(r, to);
     r.pos = to;
@@ -130,8 +132,6 @@ void TweenWorld::step(TweenRec& r, double to, MomentMap m) {
   } else if (to == from) {
     return;  // nothing moved: leave the property to whoever else writes it
   }
-  const double end = r.full();
-  to = std::min(to, end);
   if (r.onStep && r.dur > 0) {
     double t0 = std::max(0.0, from - r.delay), t1 = to - r.delay;
     long k0 = static_cast<long>(std::floor(t0 / r.dur)) + 1;
@@ -234,13 +234,13 @@ void TweenWorld::addPart(TweenRec& seq, double offset, TweenRec& part) {
   }
   if (part.speedBased && !part.measured && part.driver && part.alive()) {
     part.driver->begin(part);  // measured now; its start values are read again when it starts
-    float speed = part.dur;
+    double speed = part.dur;
     part.dur = speed > 0 ? part.driver->distance() / speed : 0;
     part.measured = true;
   }
   offset = std::max(0.0, offset);
   seq.parts.push_back({offset, &part});
-  seq.dur = static_cast<float>(std::max<double>(seq.dur, offset + part.full()));
+  seq.dur = std::max(seq.dur, offset + part.full());
   seq.lastPartStart = offset;
 }
 

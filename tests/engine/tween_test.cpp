@@ -280,3 +280,207 @@ TEST(Tween, LaterTweenWinsOnTheSameProperty) {
   w.e.frame(0.5);
   EXPECT_EQ(p->localPosition(), Vec2(1, 2));
 }
+
+TEST(Tween, PausedTweenAdvancesOnlyWhilePlaying) {
+  // A crank-driven tween: created paused, played in the frames the crank turns.
+  World w;
+  Object* o = w.obj();
+  Tween t = tween::localMoveY(o, -3.5f, 3.5f).ease(Ease::Linear);
+  t.pause();
+  o->setLocalPosition({0, 1});  // moved before it ever plays: that is where it starts from
+  w.e.run(1.0, 0.1);
+  EXPECT_EQ(o->localPosition().y, 1);
+  EXPECT_FALSE(t.isPlaying());
+  t.play();
+  w.e.run(1.0, 0.1);
+  t.pause();
+  w.e.run(5.0, 0.1);
+  EXPECT_NEAR(t.elapsed(), 1.0, 1e-6);
+  EXPECT_NEAR(o->localPosition().y, 1 - 4.5 / 3.5, 1e-5);  // one second of 4.5 units in 3.5 s
+  t.play();
+  w.e.run(2.6, 0.1);
+  EXPECT_FALSE(t.isActive());
+  EXPECT_FLOAT_EQ(o->localPosition().y, -3.5f);
+}
+
+TEST(Tween, SpeedBasedDurationIsDistanceOverSpeed) {
+  World w;
+  Object* o = w.obj();
+  o->setLocalPosition({1, 0});
+  double end = -1;
+  Tween t = tween::localMove(o, {4, 4}, 2.5f).speedBased().ease(Ease::Linear).delay(0.5f)
+                .onComplete([&] { end = w.now(); });
+  Object* r = w.obj("r");
+  double rotEnd = -1;
+  tween::localRotate(r, 90, 45).speedBased().onComplete([&] { rotEnd = w.now(); });
+  w.e.run(0.6, 0.1);
+  EXPECT_FLOAT_EQ(t.duration(), 2);  // 5 units at 2.5 per second, measured from (1, 0)
+  w.e.run(3.0, 0.1);
+  EXPECT_DOUBLE_EQ(end, 2.5);
+  EXPECT_DOUBLE_EQ(rotEnd, 2.0);
+}
+
+TEST(Tween, RewindRestartAndCompleteKeepAnUnkilledTween) {
+  World w;
+  Object* o = w.obj();
+  o->setLocalPosition({2, 0});
+  int completes = 0;
+  Tween t = tween::localMoveX(o, 6, 1).ease(Ease::Linear).autoKill(false)
+                .onComplete([&] { ++completes; });
+  w.e.run(1.5, 0.1);
+  EXPECT_TRUE(t.isActive());
+  EXPECT_TRUE(t.isComplete());
+  EXPECT_FALSE(t.isPlaying());
+  EXPECT_EQ(completes, 1);
+  o->setLocalPosition({9, 0});  // a finished tween leaves the property alone
+  w.e.frame(0.1);
+  EXPECT_EQ(o->localPosition().x, 9);
+
+  t.rewind();
+  EXPECT_EQ(o->localPosition().x, 2);  // start values kept from the first run
+  w.e.run(0.5, 0.1);
+  EXPECT_EQ(o->localPosition().x, 2);  // rewound means paused
+  t.restart();
+  w.e.run(0.5, 0.1);
+  EXPECT_NEAR(o->localPosition().x, 4, 1e-5);
+  t.complete();
+  EXPECT_EQ(o->localPosition().x, 6);
+  EXPECT_EQ(completes, 2);
+  t.kill();
+  EXPECT_FALSE(t.isActive());
+}
+
+TEST(Tween, ShakesEndAtRestStayInsideTheirStrengthAndRepeat) {
+  auto run = [](uint64_t seed) {
+    World w;
+    w.e.random().seed(seed);
+    Object* o = w.obj();
+    o->setLocalPosition({1, 1});
+    tween::shakePosition(o, 0.5f, {0.2f, 0.1f}, 10, 90, true);
+    Object* r = w.obj("r");
+    r->setLocalRotation(30);
+    tween::shakeRotation(r, 0.5f, 10);
+    std::vector<Vec2> trace;
+    float maxDx = 0, maxDy = 0, maxDr = 0;
+    for (int i = 0; i < 40; ++i) {
+      w.e.frame(1.0 / 60);
+      trace.push_back(o->localPosition());
+      maxDx = std::max(maxDx, std::fabs(o->localPosition().x - 1));
+      maxDy = std::max(maxDy, std::fabs(o->localPosition().y - 1));
+      maxDr = std::max(maxDr, std::fabs(r->localRotation() - 30));
+    }
+    EXPECT_EQ(o->localPosition(), Vec2(1, 1));
+    EXPECT_EQ(r->localRotation(), 30);
+    EXPECT_GT(maxDx, 0.02f);
+    EXPECT_LE(maxDx, 0.2f + 1e-5f);
+    EXPECT_LE(maxDy, 0.1f + 1e-5f);
+    EXPECT_GT(maxDr, 1.0f);
+    EXPECT_LE(maxDr, 10.0f + 1e-4f);
+    return trace;
+  };
+  EXPECT_EQ(run(7), run(7));  // the engine's seeded random: runs repeat
+  EXPECT_NE(run(7), run(8));
+}
+
+TEST(Tween, ShakeRestartedEveryFrameDoesNotCreep) {
+  World w;
+  Object* o = w.obj();
+  o->setLocalRotation(5);
+  for (int i = 0; i < 30; ++i) {
+    tween::shakeRotation(o, 0.5f, 10);  // a drag handler restarting it each frame
+    w.e.frame(1.0 / 60);
+    EXPECT_LE(std::fabs(o->localRotation() - 5), 10.0f + 1e-4f) << i;
+  }
+  EXPECT_EQ(tween::countOf(o), 1);
+  w.e.run(1.0);
+  EXPECT_EQ(o->localRotation(), 5);
+}
+
+TEST(Tween, PathRunsThroughItsPointsAtConstantSpeed) {
+  World w;
+  Object* o = w.obj();
+  std::vector<Vec2> pts = {{2, 0}, {2, 2}, {0, 2}};
+  Tween t = tween::path(o, pts, 1.5f, 20).speedBased().orientToPath();
+  w.e.frame(0.001);
+  float len = t.duration() * 1.5f;
+  EXPECT_GT(len, 6.0f - 0.01f);   // at least the polyline's 6 units
+  EXPECT_LT(len, 6.0f * 1.2f);
+  Vec2 prev = o->position();
+  std::vector<float> steps;
+  bool nearCorner = false;
+  while (t.isActive()) {
+    w.e.frame(0.05);
+    steps.push_back(Vec2::distance(prev, o->position()));
+    prev = o->position();
+    if (Vec2::distance(o->position(), {2, 2}) < 0.08f) nearCorner = true;
+  }
+  EXPECT_TRUE(nearCorner);
+  EXPECT_LT(Vec2::distance(o->position(), {0, 2}), 1e-4f);
+  steps.pop_back();  // the last frame may be short
+  for (float s : steps) EXPECT_NEAR(s, 1.5f * 0.05f, 0.012f);  // even speed along the curve
+  EXPECT_NEAR(std::fabs(wrapAngle(o->rotation())), 180, 10);  // heading left at the end
+}
+
+TEST(Tween, FadesColoursFillsAndVolumes) {
+  World w;
+  Object* o = w.obj();
+  Tint* tint = o->addComponent<Tint>();
+  tint->c = {0.2f, 0.4f, 0.6f, 1};
+  tween::fade(o, 0, 1).ease(Ease::Linear);
+  tween::fill(o, 1, 1).ease(Ease::Linear);
+  tween::fade(static_cast<HasVolume*>(tint), 0.5f, 1).ease(Ease::Linear);
+  w.e.frame(0.5);
+  EXPECT_EQ(tint->c.r, 0.2f);  // alpha only
+  EXPECT_FLOAT_EQ(tint->c.a, 0.5f);
+  EXPECT_FLOAT_EQ(tint->fillv, 0.5f);
+  EXPECT_FLOAT_EQ(tint->vol, 0.75f);
+  w.e.frame(0.5);
+  EXPECT_EQ(tint->fillv, 1.0f);
+  tween::color(o, Color{1, 0, 0, 1}, 1).ease(Ease::Linear);
+  w.e.frame(0.5);
+  EXPECT_FLOAT_EQ(tint->c.r, 0.6f);
+  EXPECT_FLOAT_EQ(tint->c.a, 0.5f);
+  EXPECT_FALSE(tween::fade(w.obj("bare"), 0, 1).isActive());  // nothing to fade: empty handle
+}
+
+TEST(Tween, AnchoredWorldAndGenericValues) {
+  World w;
+  Object* canvas = w.e.scene().createRect("canvas", nullptr, {1080, 1920});
+  Object* panel = w.e.scene().createRect("panel", canvas, {200, 100});
+  panel->setAnchoredPosition({0, 0});
+  tween::anchorMoveX(panel, -1080, 2).relative().ease(Ease::Linear);
+  Object* parent = w.obj("parent");
+  parent->setLocalPosition({10, 0});
+  Object* child = w.e.scene().create("child", parent);
+  tween::move(child, {12, 4}, 1).ease(Ease::Linear);
+  float f = 1;
+  Vec2 v{};
+  tween::to([&] { return f; }, [&](float x) { f = x; }, 3, 1).ease(Ease::Linear);
+  tween::to([&] { return v; }, [&](Vec2 x) { v = x; }, Vec2{2, -2}, 1).ease(Ease::Linear);
+  w.e.frame(0.5);
+  EXPECT_FLOAT_EQ(panel->anchoredPosition().x, -270);
+  EXPECT_EQ(child->position(), Vec2(11, 2));
+  EXPECT_EQ(child->localPosition(), Vec2(1, 2));
+  EXPECT_FLOAT_EQ(f, 2);
+  EXPECT_EQ(v, Vec2(1, -1));
+}
+
+TEST(Tween, DelayedCallsAndSceneLoads) {
+  World w;
+  std::vector<double> calls;
+  w.e.registerScene("next", [](Scene& s) { s.create("fresh"); });
+  Object* keeper = w.obj("keeper");
+  keeper->setPersistent(true);
+  tween::delayedCall(0.35, [&] { calls.push_back(w.now()); });
+  tween::delayedCall(2.0f, [&] { calls.push_back(-1); });  // targetless: the load ends it
+  tween::delayedCall(2.0f, [&] { calls.push_back(w.now()); }).target(keeper);
+  tween::localMoveX(keeper, 3, 3);
+  w.e.run(1.0, 0.25);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_DOUBLE_EQ(calls[0], 0.35);
+  EXPECT_TRUE(w.e.loadSceneNow("next"));
+  w.e.run(3.0, 0.25);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_DOUBLE_EQ(calls[1], 2.0);
+  EXPECT_EQ(keeper->localPosition().x, 3);  // a persistent object's tween carries on
+}
