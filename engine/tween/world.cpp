@@ -129,7 +129,7 @@ void TweenWorld::step(TweenRec& r, double to, MomentMap m) {
     }
     begin(r, m.at(r.delay));
     if (r.killed) return;
-  } else if (to == from) {
+  } else if (to == from && (r.complete || to < end)) {
     return;  // nothing moved: leave the property to whoever else writes it
   }
   if (r.onStep && r.dur > 0) {
