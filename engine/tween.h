@@ -116,7 +116,8 @@ class Tween {
   double duration() const;
 
   /// Awaitable for a Sequence: resumes at the moment the tween completes or dies (at once when it
-  /// is already gone).
+  /// is already gone). Trap: tweens end in the animate phase, after sequences ran, so the script
+  /// goes on in the next frame's sequence pass, with `clock.now()` set back to the end moment.
   struct Finished : WaitExternal {
     bool done = false;
     bool await_ready() const { return done; }
@@ -192,7 +193,8 @@ Tween scaleX(Object* o, float x, double duration);
 Tween scaleY(Object* o, float y, double duration);
 
 /// Alpha of a colour (other channels untouched), or a volume. The Object forms use the object's
-/// first HasColor component (an empty handle when there is none).
+/// first HasColor component (an empty handle when there is none). A value living on a component
+/// dies with it; one living on anything else is not watched (bind it with `.target(obj)`).
 Tween fade(HasColor* c, float alpha, double duration);
 Tween fade(HasVolume* v, float volume, double duration);
 Tween fade(Object* o, float alpha, double duration);

@@ -252,3 +252,19 @@ TEST(TweenAnimation, AutoPlayedShakeLoopsUntilKilled) {
   anim->kill();
   EXPECT_FALSE(anim->tween().isActive());
 }
+
+TEST(TweenSequence, SpeedBasedPartTakesItsSlotFromTheDistance) {
+  World w;
+  Object* o = w.obj();
+  double end = -1, finished = -1;
+  TweenSequence seq = tween::sequence();
+  seq.append(tween::localMoveX(o, 3, 2).speedBased().ease(Ease::Linear))  // 3 units at 2/s
+      .append(tween::localMoveY(o, 1, 0.5).onComplete([&] { end = w.now(); }));
+  seq.onComplete([&] { finished = w.now(); });
+  EXPECT_DOUBLE_EQ(seq.duration(), 2.0);
+  w.e.frame(0.75);
+  EXPECT_FLOAT_EQ(o->localPosition().x, 1.5f);
+  w.e.run(2.0, 0.2);
+  EXPECT_DOUBLE_EQ(end, 2.0);
+  EXPECT_DOUBLE_EQ(finished, 2.0);
+}
