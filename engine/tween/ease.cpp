@@ -1,0 +1,67 @@
+// Ease curves. The curves themselves come from tweeny's easing set; this maps our names onto
+// them and pins both ends, since some curves (expo) miss 0 or 1 by a thousandth.
+#include <tweeny/easing.h>
+
+#include "engine/tween.h"
+
+namespace ef {
+
+namespace {
+using E = tweeny::easing;
+template <class Fn>
+float run(const Fn& fn, float t) {
+  return fn.run(t, 0.0f, 1.0f);
+}
+}  // namespace
+
+const std::vector<const char*>& easeNames() {
+  static const std::vector<const char*> names = {
+      "Linear",    "InSine",    "OutSine",    "InOutSine",    "InQuad",    "OutQuad",
+      "InOutQuad", "InCubic",   "OutCubic",   "InOutCubic",   "InQuart",   "OutQuart",
+      "InOutQuart", "InQuint",  "OutQuint",   "InOutQuint",   "InExpo",    "OutExpo",
+      "InOutExpo", "InCirc",    "OutCirc",    "InOutCirc",    "InBack",    "OutBack",
+      "InOutBack", "InElastic", "OutElastic", "InOutElastic", "InBounce",  "OutBounce",
+      "InOutBounce"};
+  return names;
+}
+
+float easeValue(Ease e, float t) {
+  if (!(t > 0)) return 0;  // NaN lands here too
+  if (t >= 1) return 1;
+  switch (e) {
+    case Ease::Linear: return t;
+    case Ease::InSine: return run(E::sinusoidalIn, t);
+    case Ease::OutSine: return run(E::sinusoidalOut, t);
+    case Ease::InOutSine: return run(E::sinusoidalInOut, t);
+    case Ease::InQuad: return run(E::quadraticIn, t);
+    case Ease::OutQuad: return run(E::quadraticOut, t);
+    case Ease::InOutQuad: return run(E::quadraticInOut, t);
+    case Ease::InCubic: return run(E::cubicIn, t);
+    case Ease::OutCubic: return run(E::cubicOut, t);
+    case Ease::InOutCubic: return run(E::cubicInOut, t);
+    case Ease::InQuart: return run(E::quarticIn, t);
+    case Ease::OutQuart: return run(E::quarticOut, t);
+    case Ease::InOutQuart: return run(E::quarticInOut, t);
+    case Ease::InQuint: return run(E::quinticIn, t);
+    case Ease::OutQuint: return run(E::quinticOut, t);
+    case Ease::InOutQuint: return run(E::quinticInOut, t);
+    case Ease::InExpo: return run(E::exponentialIn, t);
+    case Ease::OutExpo: return run(E::exponentialOut, t);
+    case Ease::InOutExpo: return run(E::exponentialInOut, t);
+    case Ease::InCirc: return run(E::circularIn, t);
+    case Ease::OutCirc: return run(E::circularOut, t);
+    case Ease::InOutCirc: return run(E::circularInOut, t);
+    case Ease::InBack: return run(E::backIn, t);
+    case Ease::OutBack: return run(E::backOut, t);
+    case Ease::InOutBack: return run(E::backInOut, t);
+    case Ease::InElastic: return run(E::elasticIn, t);
+    case Ease::OutElastic: return run(E::elasticOut, t);
+    case Ease::InOutElastic: return run(E::elasticInOut, t);
+    case Ease::InBounce: return run(E::bounceIn, t);
+    case Ease::OutBounce: return run(E::bounceOut, t);
+    case Ease::InOutBounce: return run(E::bounceInOut, t);
+  }
+  return t;
+}
+
+}  // namespace ef
