@@ -71,6 +71,7 @@ void Canvas::fit() {
 
 void Canvas::fields(FieldVisitor& v) {
   v.field("renderMode", renderMode, {"ScreenSpace", "World"});
+  v.field("sortingLayer", sortingLayer);
   v.field("sortingOrder", sortingOrder);
   v.field("overrideSorting", overrideSorting);
 }
@@ -84,8 +85,8 @@ Canvas* Canvas::rootOf(const Object& obj) {
 
 Canvas* Canvas::sortingCanvasOf(const Object& obj) {
   for (const Object* o = &obj; o; o = o->parent())
-    if (auto* c = o->getComponent<Canvas>(); c && (c->overrideSorting || !o->parent())) return c;
-  return nullptr;
+    if (auto* c = o->getComponent<Canvas>(); c && c->overrideSorting) return c;
+  return rootOf(obj);
 }
 
 EF_REGISTER_COMPONENT(Camera);
