@@ -59,18 +59,24 @@ void RenderSystem::visit(Object* o, Walk& parent) {
   if (!o->activeInHierarchy() || o->destroying()) return;
   Walk w = parent;
   int childClip = w.clip;
+  // A canvas decides the sorting of its own object's graphics too, whatever the component order.
+  for (const auto& up : o->components()) {
+    Component* c = up.get();
+    if (typeid(*c) != typeid(Canvas) || !c->enabled() || c->destroying()) continue;
+    auto* cv = static_cast<Canvas*>(c);
+    if (cv->overrideSorting || !w.inCanvas) {
+      w.inCanvas = true;
+      w.layer = SortingLayers::index(cv->sortingLayer);
+      w.order = cv->sortingOrder;
+      w.group = o->id();
+    }
+  }
   for (const auto& up : o->components()) {
     Component* c = up.get();
     if (!c->enabled() || c->destroying()) continue;
     const std::type_info& t = typeid(*c);
     if (t == typeid(Canvas)) {
-      auto* cv = static_cast<Canvas*>(c);
-      if (cv->overrideSorting || !w.inCanvas) {
-        w.inCanvas = true;
-        w.layer = SortingLayers::index(cv->sortingLayer);
-        w.order = cv->sortingOrder;
-        w.group = o->id();
-      }
+      continue;
     } else if (t == typeid(RectMask) && o->isRect()) {
       Rect r = worldBounds(*o, o->localRect());
       if (childClip >= 0) r = intersect(r, clips_[childClip]);
