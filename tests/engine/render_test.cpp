@@ -444,3 +444,27 @@ TEST_F(RenderTest, DebugLinesDrawOnTop) {
   rs->setDebugLinesEnabled(true);
   EXPECT_TRUE(green(frame().pixel(540, 960)));
 }
+
+TEST(EngineDemo, LoadsDrawsAndMoves) {
+  Engine engine;
+  auto platform = createPlatform({.headless = true});
+  ASSERT_NE(platform, nullptr);
+  auto* rs = engine.addSystem(std::make_unique<RenderSystem>(engine, platform.get()));
+  registerEngineDemo(engine);
+  std::vector<std::string> lines;
+  Engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+  ASSERT_TRUE(engine.loadSceneNow("EngineDemo"));
+  engine.frame(1.0 / 60);
+  PixelImage a, b;
+  ASSERT_TRUE(rs->captureFrame(a));
+  std::filesystem::create_directories(EVERYFIX_TEST_TMP);
+  savePng(a, std::string(EVERYFIX_TEST_TMP) + "/engine_demo.png");
+  engine.run(0.5);
+  ASSERT_TRUE(rs->captureFrame(b));
+  Engine::setLogSink(nullptr);
+  EXPECT_TRUE(lines.empty()) << lines.front();
+  EXPECT_GE(rs->drawList().size(), 10u);
+  EXPECT_NE(a.rgba, b.rgba);  // the flower turns and the hills drift
+  // The title is white letters with a dark outline near the top.
+  EXPECT_GT(share(a, 100, 100, 980, 400, isWhite), 0.05);
+}
