@@ -60,7 +60,11 @@ void Canvas::lateUpdate() { fit(); }
 void Canvas::fit() {
   if (renderMode != CanvasMode::ScreenSpace || object().parent()) return;
   Object& o = object();
-  o.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  // Setting anchors always marks the subtree moved; only do it when they differ, so an unchanged
+  // interface keeps its transforms (and the renderer can skip unchanged frames).
+  const RectData* rd = o.rectData();
+  if (!rd || rd->anchorMin != Vec2{0.5f, 0.5f} || rd->anchorMax != Vec2{0.5f, 0.5f})
+    o.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   o.setSizeDelta({static_cast<float>(kRefWidth), static_cast<float>(kRefHeight)});
   Camera* cam = Camera::main();
   float ppu = cam ? cam->pixelsPerUnit() : kPixelsPerUnit;
