@@ -38,6 +38,24 @@ class SortingLayers {
   static int index(std::string_view name);
   /// Changes each time the table is replaced (lets renderers cache their index).
   static unsigned version();
+
+  /// A remembered look-up: `index(name)` costs one string compare while name and table stay.
+  class Cache {
+   public:
+    int index(const std::string& name) const {
+      if (version_ != version() || name != name_) {
+        name_ = name;
+        version_ = version();
+        index_ = SortingLayers::index(name);
+      }
+      return index_;
+    }
+
+   private:
+    mutable std::string name_;
+    mutable unsigned version_ = 0;
+    mutable int index_ = 0;
+  };
 };
 
 /// Declares a sprite field coded as its asset path (loaded through TextureStore::instance()).

@@ -32,16 +32,53 @@ Rect intersect(Rect a, Rect b) {
   return rectFromMinMax(mn, {std::max(mn.x, mx.x), std::max(mn.y, mx.y)});
 }
 
-// FNV-1a over raw bytes: the list's fingerprint for "did anything visible change".
+// A word-at-a-time mix over raw bytes: the list's fingerprint for "did anything visible change".
+// Values hashed are plain floats, ints and pointers, so their bytes are their identity.
 struct Hasher {
-  uint64_t h = 1469598103934665603ull;
+  uint64_t h = 0x9e3779b97f4a7c15ull;
+  void word(uint64_t w) {
+    h ^= w + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h *= 0xff51afd7ed558ccdull;
+  }
   void bytes(const void* p, size_t n) {
     auto* c = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
+    for (; n >= 8; n -= 8, c += 8) {
+      uint64_t w;
+      std::memcpy(&w, c, 8);
+      word(w);
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, c, n);
+    word(tail ^ (n << 56));
   }
   template <class T>
-  void add(const T& v) { bytes(&v, sizeof v); }
+  void add(const T& v) {
+    if constexpr (sizeof(T) <= 8) {
+      uint64_t w = 0;
+      std::memcpy(&w, &v, sizeof(T));
+      word(w);
+    } else {
+      bytes(&v, sizeof v);
+    }
+  }
 };
+
+// What a component is to the walk. Worked out once per component class, then a pointer compare
+// (type_info comparisons and dynamic casts per component per frame were most of the walk's cost).
+enum class Role : uint8_t { Other, Canvas, RectMask, SpriteMask, Drawable };
+Role roleOf(Component* c) {
+  static thread_local std::vector<std::pair<const std::type_info*, Role>> known;
+  const std::type_info* t = &typeid(*c);
+  for (const auto& [k, r] : known)
+    if (k == t) return r;
+  Role r = dynamic_cast<Canvas*>(c)       ? Role::Canvas
+           : dynamic_cast<RectMask*>(c)   ? Role::RectMask
+           : dynamic_cast<SpriteMask*>(c) ? Role::SpriteMask
+           : dynamic_cast<Drawable*>(c)   ? Role::Drawable
+                                          : Role::Other;
+  known.emplace_back(t, r);
+  return r;
+}
 
 }  // namespace
 
@@ -62,11 +99,11 @@ void RenderSystem::visit(Object* o, Walk& parent) {
   // A canvas decides the sorting of its own object's graphics too, whatever the component order.
   for (const auto& up : o->components()) {
     Component* c = up.get();
-    if (typeid(*c) != typeid(Canvas) || !c->enabled() || c->destroying()) continue;
+    if (roleOf(c) != Role::Canvas || !c->enabled() || c->destroying()) continue;
     auto* cv = static_cast<Canvas*>(c);
     if (cv->overrideSorting || !w.inCanvas) {
       w.inCanvas = true;
-      w.layer = SortingLayers::index(cv->sortingLayer);
+      w.layer = canvasLayers_.index(cv->sortingLayer);
       w.order = cv->sortingOrder;
       w.group = o->id();
     }
@@ -74,29 +111,28 @@ void RenderSystem::visit(Object* o, Walk& parent) {
   for (const auto& up : o->components()) {
     Component* c = up.get();
     if (!c->enabled() || c->destroying()) continue;
-    const std::type_info& t = typeid(*c);
-    if (t == typeid(Canvas)) {
-      continue;
-    } else if (t == typeid(RectMask) && o->isRect()) {
+    Role role = roleOf(c);
+    if (role == Role::RectMask && o->isRect()) {
       Rect r = worldBounds(*o, o->localRect());
       if (childClip >= 0) r = intersect(r, clips_[childClip]);
       clips_.push_back(r);
       childClip = static_cast<int>(clips_.size()) - 1;
-    } else if (t == typeid(SpriteMask)) {
+    } else if (role == Role::SpriteMask) {
       masks_.push_back(worldBounds(*o, static_cast<SpriteMask*>(c)->localBounds()));
-    } else if (auto* d = dynamic_cast<Drawable*>(c)) {
+    } else if (role == Role::Drawable) {
+      auto* d = static_cast<Drawable*>(c);
       DrawItem it{d, o, 0, 0, o->id(), sequence_++, w.clip};
       if (d->drawKind() == DrawKind::Sprite) {
         auto* sr = static_cast<SpriteRenderer*>(d);
         if (!sr->sprite) continue;
-        it.layer = SortingLayers::index(sr->sortingLayer);
+        it.layer = sr->layerIndex();
         it.order = sr->sortingOrder;
       } else if (w.inCanvas) {
         it.layer = w.layer;
         it.order = w.order;
         it.group = w.group;
       } else {
-        it.layer = SortingLayers::index("Default");
+        it.layer = defaultLayer_.index("Default");
       }
       items_.push_back(it);
     }
@@ -140,7 +176,7 @@ uint64_t RenderSystem::hashList() {
   for (const DrawItem& it : items_) {
     h.add(it.drawable);
     h.add(it.clip);
-    h.add(it.object->localToWorld());
+    h.add(it.object->transformVersion());  // bumped on every move, so a move is never missed
     h.add(it.drawable->color());
     switch (it.drawable->drawKind()) {
       case DrawKind::Sprite: {

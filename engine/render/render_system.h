@@ -21,6 +21,7 @@
 #include "engine/image.h"
 #include "engine/math.h"
 #include "engine/ref.h"
+#include "engine/render/drawable.h"
 
 namespace ef {
 
@@ -92,6 +93,8 @@ class RenderSystem : public System {
   std::vector<Rect> clips_;
   std::vector<Rect> masks_;
   uint32_t sequence_ = 0;
+  // Canvases share one remembered look-up: scenes put their canvases on one or two layers.
+  SortingLayers::Cache canvasLayers_, defaultLayer_;
   std::vector<Ref<Object>> ranked_;  // objects given a rank last time, to reset them cheaply
   std::vector<std::string> screenshots_;
   std::function<void(std::vector<std::pair<Vec2, Vec2>>&)> debugLines_;

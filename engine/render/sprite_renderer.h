@@ -33,6 +33,11 @@ class SpriteRenderer : public Drawable {
   /// The drawn rectangle in the object's local space (world units), before flips.
   Rect localBounds() const;
   void fields(FieldVisitor& v) override;
+  /// Index of sortingLayer in the SortingLayers table.
+  int layerIndex() const { return layerCache_.index(sortingLayer); }
+
+ private:
+  SortingLayers::Cache layerCache_;
 };
 
 /// Masks sprites whose maskInteraction is set. The mask itself is never drawn.
