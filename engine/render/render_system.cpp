@@ -35,10 +35,18 @@ Rect intersect(Rect a, Rect b) {
 // A word-at-a-time mix over raw bytes: the list's fingerprint for "did anything visible change".
 // Values hashed are plain floats, ints and pointers, so their bytes are their identity.
 struct Hasher {
-  uint64_t h = 0x9e3779b97f4a7c15ull;
+  // Four independent lanes, so consecutive words do not wait on each other's multiply.
+  uint64_t lane[4] = {0x9e3779b97f4a7c15ull, 0xbf58476d1ce4e5b9ull, 0x94d049bb133111ebull, 0x2545f4914f6cdd1dull};
+  unsigned n = 0;
   void word(uint64_t w) {
-    h ^= w + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    h *= 0xff51afd7ed558ccdull;
+    uint64_t& l = lane[n++ & 3];
+    l = (l ^ w) * 0xff51afd7ed558ccdull;
+    l ^= l >> 29;
+  }
+  uint64_t value() const {
+    uint64_t h = n;
+    for (uint64_t l : lane) h = (h ^ l) * 0xc4ceb9fe1a85ec53ull + (h >> 31);
+    return h;
   }
   void bytes(const void* p, size_t n) {
     auto* c = static_cast<const unsigned char*>(p);
@@ -218,7 +226,7 @@ uint64_t RenderSystem::hashList() {
   }
   for (const Rect& r : clips_) h.add(r);
   for (const Rect& r : masks_) h.add(r);
-  return h.h;
+  return h.value();
 }
 
 void RenderSystem::render(Engine&) {
