@@ -1,6 +1,7 @@
 // Platforms: where window points land in the reference frame, the headless frame, PNG files.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdlib>
@@ -88,4 +89,65 @@ TEST(SavePng, KeepsStraightAlphaAndRefusesEmptyPictures) {
   SDL_FreeSurface(s);
   EXPECT_FALSE(savePng(PixelImage{}, path));
   EXPECT_FALSE(savePng(img, "/no/such/folder/x.png"));
+}
+
+// The window back end on SDL's dummy video driver: no screen, but the same event path.
+TEST(WindowPlatform, MapsMouseAndKeysThroughTheLetterbox) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  auto p = createPlatform({.headless = false, .windowWidth = 1000, .windowHeight = 960, .audio = false});
+  if (!p) GTEST_SKIP() << "no SDL video driver available here";
+  EXPECT_FALSE(p->headless());
+  auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 500, e.button.y = 480;  // window centre = frame centre
+  push(e);
+  e = {};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = 230, e.motion.y = 0;  // upper-left corner of the pillarboxed frame
+  push(e);
+  e = {};
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 770, e.button.y = 960;
+  push(e);
+  e = {};
+  e.type = SDL_MOUSEMOTION;  // no button held: not a drag, no event
+  e.motion.x = 10, e.motion.y = 10;
+  push(e);
+  e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_ESCAPE;
+  push(e);
+  e = {};
+  e.type = SDL_APP_LOWMEMORY;
+  push(e);
+  e = {};
+  e.type = SDL_QUIT;
+  push(e);
+  std::vector<PlatformEvent> got;
+  p->pollEvents(got);
+  using T = PlatformEvent::Type;
+  std::vector<T> types;
+  for (auto& ev : got)
+    if (ev.type != T::FocusGained && ev.type != T::FocusLost) types.push_back(ev.type);
+  ASSERT_EQ(types, (std::vector<T>{T::PointerDown, T::PointerMove, T::PointerUp, T::Back, T::LowMemory, T::Quit}));
+  auto pos = [&](T t) {
+    for (auto& ev : got) if (ev.type == t) return ev.position;
+    return Vec2{-1, -1};
+  };
+  EXPECT_NEAR(pos(T::PointerDown).x, 540, 0.01);
+  EXPECT_NEAR(pos(T::PointerDown).y, 960, 0.01);
+  EXPECT_NEAR(pos(T::PointerMove).x, 0, 0.01);
+  EXPECT_NEAR(pos(T::PointerMove).y, 0, 0.01);
+  EXPECT_NEAR(pos(T::PointerUp).x, 1080, 0.01);
+  EXPECT_NEAR(pos(T::PointerUp).y, 1920, 0.01);
+  p->beginDraw(Color::hex(0x102030));
+  p->present();
+  PixelImage f;
+  ASSERT_TRUE(p->readFrame(f));
+  EXPECT_EQ(f.width, 1080);
+  EXPECT_EQ(f.height, 1920);
+  EXPECT_EQ(f.pixel(10, 10)[2], 0x30);
 }

@@ -468,3 +468,34 @@ TEST(EngineDemo, LoadsDrawsAndMoves) {
   // The title is white letters with a dark outline near the top.
   EXPECT_GT(share(a, 100, 100, 980, 400, isWhite), 0.05);
 }
+
+TEST_F(RenderTest, TintAndAlphaBlendOverWhatLiesBelow) {
+  auto* back = sprite("back", "Default", 0);
+  back->object().setLocalScale({20, 20});
+  back->setColor({0, 0, 1, 1});
+  auto* front = sprite("front", "Default", 1);
+  front->object().setLocalScale({10, 10});
+  front->setColor({1, 0, 0, 0.5f});  // a half faded red over blue
+  const uint8_t* p = frame().pixel(540, 960);
+  EXPECT_NEAR(p[0], 128, 2);
+  EXPECT_NEAR(p[1], 0, 2);
+  EXPECT_NEAR(p[2], 127, 2);
+  front->setColor({1, 0, 0, 0});
+  EXPECT_TRUE(isBlue(frame().pixel(540, 960)));
+}
+
+TEST_F(RenderTest, NativeSizeAndPreservedAspect) {
+  Image* img = image("pic", nullptr, {0, 0}, {10, 10});
+  img->sprite = makeSprite(solid(300, 100, Color::white()), "wide", 96);  // half the reference density
+  img->setNativeSize();
+  EXPECT_EQ(img->object().sizeDelta(), (Vec2{600, 200}));
+  img->object().setSizeDelta({400, 400});
+  img->preserveAspect = true;
+  Rect r = img->drawRect();
+  EXPECT_FLOAT_EQ(r.w, 400);
+  EXPECT_FLOAT_EQ(r.h, 400.0f / 3);
+  EXPECT_NEAR(r.center().y, img->object().localRect().center().y, 1e-3);
+  PixelImage f = frame();  // drawn 400 × 133 in the middle of the frame
+  EXPECT_TRUE(isWhite(f.pixel(540, 960 + 60)));
+  EXPECT_FALSE(isWhite(f.pixel(540, 960 + 80)));
+}
