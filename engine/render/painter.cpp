@@ -13,8 +13,9 @@
 namespace ef {
 
 struct RenderSystem::Painter {
-  Mesh mesh;
+  Mesh mesh, outline;
   SpriteHandle white;
+  Sprite textFill, textOutline;  // the current text's letters, as sprites for the mesh builder
   Painter() {
     PixelImage img{4, 4, std::vector<uint8_t>(4 * 4 * 4, 255)};
     white = makeSprite(std::move(img), "white");
@@ -61,7 +62,7 @@ void drawMesh(SDL_Renderer* r, Mesh& m, const Sprite& s) {
 
 // Builds the item's mesh in frame pixels; returns the sprite whose texture it uses (null: nothing).
 const Sprite* buildMesh(const DrawItem& it, const Affine& w2i, Mesh& m, const Sprite& white, Mesh* outline,
-                        const Sprite** outlineSprite) {
+                        const Sprite** outlineSprite, Sprite& fill, Sprite& line) {
   m.clear();
   Object& o = *it.object;
   Affine toImage = w2i * o.localToWorld();
@@ -106,7 +107,6 @@ const Sprite* buildMesh(const DrawItem& it, const Affine& w2i, Mesh& m, const Sp
       auto* t = static_cast<Text*>(it.drawable);
       const Text::Rendered& rd = t->rendered();
       if (!rd.fill) return nullptr;
-      static thread_local Sprite fill, line;
       fill.texture = rd.fill;
       fill.rect = {0, 0, float(rd.fill->width()), float(rd.fill->height())};
       Rect r = o.localRect();
@@ -147,10 +147,11 @@ bool RenderSystem::rasterize() {
   platform_->beginDraw(cam ? cam->backgroundColor : Color::black());
   Affine w2i = worldToImage(cam);
   const SDL_Rect frame{0, 0, kRefWidth, kRefHeight};
-  Mesh outline;
+  Mesh& outline = painter_->outline;
   for (const DrawItem& it : items_) {
     const Sprite* outlineSprite = nullptr;
-    const Sprite* sp = buildMesh(it, w2i, painter_->mesh, *painter_->white, &outline, &outlineSprite);
+    const Sprite* sp = buildMesh(it, w2i, painter_->mesh, *painter_->white, &outline, &outlineSprite,
+                                 painter_->textFill, painter_->textOutline);
     if (!sp) continue;
     SDL_Rect base = it.clip >= 0 ? clipBoth(imageRect(w2i, clips_[it.clip]), &frame) : frame;
     // Sprite masks cut to their bounding boxes: inside draws once per mask, outside draws the
@@ -179,6 +180,8 @@ bool RenderSystem::rasterize() {
     }
   }
   SDL_RenderSetClipRect(r, nullptr);
+  painter_->textFill.texture.reset();  // letters belong to their Text; do not keep them alive
+  painter_->textOutline.texture.reset();
   if (debugEnabled_ && debugLines_) {
     std::vector<std::pair<Vec2, Vec2>> lines;
     debugLines_(lines);

@@ -233,7 +233,10 @@ void RenderSystem::render(Engine&) {
   buildDrawList();
   bool want = !screenshots_.empty() || (drawEnabled_ && (frameChanged() || debugEnabled_));
   if (!want || !platform_) {
-    if (!platform_) screenshots_.clear();
+    if (!platform_) {
+      for (const auto& path : screenshots_) logLine("Screenshot failed (nothing to draw with): " + path);
+      screenshots_.clear();
+    }
     return;
   }
   rasterize();

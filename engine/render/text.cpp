@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -12,24 +13,34 @@ namespace ef {
 
 namespace {
 
-// Open fonts by pixel size. Kept for the whole run: a handful of sizes, a few hundred KB each.
+constexpr int kMaxFontSize = 600;  // reference pixels
+
+// Open fonts by pixel size, kept for the whole run (a handful of sizes) and closed at exit.
+struct FontCache {
+  std::map<int, TTF_Font*> fonts;
+  bool failed = false;
+  ~FontCache() {
+    for (auto& [size, f] : fonts) TTF_CloseFont(f);
+    if (!fonts.empty()) TTF_Quit();
+  }
+};
+
 TTF_Font* fontOfSize(int size) {
-  static std::map<int, TTF_Font*> fonts;
-  static bool failed = false;
-  if (failed) return nullptr;
-  if (auto it = fonts.find(size); it != fonts.end()) return it->second;
+  static FontCache cache;
+  if (cache.failed) return nullptr;
+  if (auto it = cache.fonts.find(size); it != cache.fonts.end()) return it->second;
   if (!TTF_WasInit() && TTF_Init() != 0) {
     logLine(std::string("Text: no font engine: ") + TTF_GetError());
-    failed = true;
+    cache.failed = true;
     return nullptr;
   }
   TTF_Font* f = TTF_OpenFont(EVERYFIX_FONT, size);
   if (!f) {
     logLine(std::string("Text: cannot open font " EVERYFIX_FONT ": ") + TTF_GetError());
-    failed = true;
+    cache.failed = true;
     return nullptr;
   }
-  fonts[size] = f;
+  cache.fonts[size] = f;
   return f;
 }
 
@@ -64,7 +75,8 @@ const Text::Rendered& Text::rendered() {
   key_ = k;
   rendered_ = {};
   if (text.empty() || fontSize <= 0) return rendered_;
-  TTF_Font* font = fontOfSize(fontSize);
+  // Scene data can ask for anything; letters past a screen height only cost memory.
+  TTF_Font* font = fontOfSize(std::min(fontSize, kMaxFontSize));
   if (!font) return rendered_;
   int align = col == 0 ? TTF_WRAPPED_ALIGN_LEFT : col == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT;
   std::string name = "text:" + text.substr(0, 24);

@@ -53,7 +53,7 @@ class Text : public Drawable {
  public:
   EF_COMPONENT(Text)
   std::string text;
-  /// Letter height in reference pixels.
+  /// Letter height in reference pixels (drawn at most 600).
   int fontSize = 48;
   TextAlign alignment = TextAlign::MiddleCenter;
   /// Breaks lines at the rectangle's width.

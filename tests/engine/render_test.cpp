@@ -476,7 +476,8 @@ TEST_F(RenderTest, TintAndAlphaBlendOverWhatLiesBelow) {
   auto* front = sprite("front", "Default", 1);
   front->object().setLocalScale({10, 10});
   front->setColor({1, 0, 0, 0.5f});  // a half faded red over blue
-  const uint8_t* p = frame().pixel(540, 960);
+  PixelImage f = frame();
+  const uint8_t* p = f.pixel(540, 960);
   EXPECT_NEAR(p[0], 128, 2);
   EXPECT_NEAR(p[1], 0, 2);
   EXPECT_NEAR(p[2], 127, 2);
