@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/platform.h"
+#include "engine/render/texture.h"
 #include "engine/screen.h"
 
 namespace ef {
@@ -28,11 +29,15 @@ class HeadlessPlatform : public Platform {
       logLine(std::string("Headless: no software renderer: ") + SDL_GetError());
       return false;
     }
+    Texture::rendererCreated(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return true;
   }
   ~HeadlessPlatform() override {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (renderer_) {
+      Texture::rendererDestroyed(renderer_);
+      SDL_DestroyRenderer(renderer_);
+    }
     if (surface_) SDL_FreeSurface(surface_);
   }
 

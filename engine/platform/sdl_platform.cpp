@@ -39,6 +39,7 @@ class SdlPlatform : public Platform {
       logLine(std::string("No renderer: ") + SDL_GetError());
       return false;
     }
+    Texture::rendererCreated(renderer_);
     target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kRefWidth, kRefHeight);
     if (!target_) {
       logLine(std::string("No frame texture: ") + SDL_GetError());
@@ -51,7 +52,10 @@ class SdlPlatform : public Platform {
   ~SdlPlatform() override {
     TextureStore::instance().releaseGpu();
     if (target_) SDL_DestroyTexture(target_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (renderer_) {
+      Texture::rendererDestroyed(renderer_);
+      SDL_DestroyRenderer(renderer_);
+    }
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }

@@ -13,16 +13,46 @@ namespace ef {
 
 Texture::Texture(PixelImage pixels, std::string name) : pixels_(std::move(pixels)), name_(std::move(name)) {}
 
+namespace {
+// Live renderers and the life number each got when created (a handful at most).
+struct RendererLife {
+  SDL_Renderer* renderer;
+  uint64_t life;
+};
+std::vector<RendererLife>& liveRenderers() {
+  static std::vector<RendererLife> list;
+  return list;
+}
+uint64_t lifeOf(SDL_Renderer* r) {
+  for (const auto& l : liveRenderers())
+    if (l.renderer == r) return l.life;
+  return 0;
+}
+}  // namespace
+
+void Texture::rendererCreated(SDL_Renderer* r) {
+  static uint64_t next = 1;
+  rendererDestroyed(r);
+  liveRenderers().push_back({r, next++});
+}
+
+void Texture::rendererDestroyed(SDL_Renderer* r) {
+  std::erase_if(liveRenderers(), [r](const RendererLife& l) { return l.renderer == r; });
+}
+
+bool Texture::ownerAlive() const { return owner_ && ownerLife_ != 0 && lifeOf(owner_) == ownerLife_; }
+
 Texture::~Texture() { releaseGpu(); }
 
 void Texture::releaseGpu() {
-  if (gpu_) SDL_DestroyTexture(gpu_);
+  if (gpu_ && ownerAlive()) SDL_DestroyTexture(gpu_);
   gpu_ = nullptr;
   owner_ = nullptr;
+  ownerLife_ = 0;
 }
 
 SDL_Texture* Texture::sdl(SDL_Renderer* renderer) {
-  if (gpu_ && owner_ == renderer) return gpu_;
+  if (gpu_ && owner_ == renderer && ownerAlive()) return gpu_;
   releaseGpu();
   if (!renderer || pixels_.empty()) return nullptr;
   gpu_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels_.width,
@@ -35,6 +65,7 @@ SDL_Texture* Texture::sdl(SDL_Renderer* renderer) {
   SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(gpu_, SDL_ScaleModeLinear);
   owner_ = renderer;
+  ownerLife_ = lifeOf(renderer);
   return gpu_;
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <cstdint>
 
 #include "engine/image.h"
 #include "engine/math.h"
@@ -41,11 +42,19 @@ class Texture {
   /// Drops the renderer's copy (low memory, renderer gone); the pixels stay.
   void releaseGpu();
 
+  /// Platforms announce their renderer's life: a renderer frees its textures when destroyed, so
+  /// copies made on it must then be forgotten, not freed again (and a new renderer at the same
+  /// address must not be handed an old copy).
+  static void rendererCreated(SDL_Renderer* r);
+  static void rendererDestroyed(SDL_Renderer* r);
+
  private:
+  bool ownerAlive() const;
   PixelImage pixels_;
   std::string name_;
   bool placeholder_ = false;
   SDL_Renderer* owner_ = nullptr;
+  uint64_t ownerLife_ = 0;
   SDL_Texture* gpu_ = nullptr;
 };
 

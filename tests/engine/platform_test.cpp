@@ -9,6 +9,7 @@
 
 #include "engine/platform.h"
 #include "engine/render/letterbox.h"
+#include "engine/render/texture.h"
 
 using namespace ef;
 
@@ -150,4 +151,33 @@ TEST(WindowPlatform, MapsMouseAndKeysThroughTheLetterbox) {
   EXPECT_EQ(f.width, 1080);
   EXPECT_EQ(f.height, 1920);
   EXPECT_EQ(f.pixel(10, 10)[2], 0x30);
+}
+
+// A renderer frees its copies of pictures when it goes; a picture drawn again on the next one
+// (often at the same address) must be uploaded afresh, not drawn from freed memory.
+TEST(HeadlessPlatform, PicturesOutliveTheirRenderer) {
+  PixelImage red{4, 4, std::vector<uint8_t>(64)};
+  for (int i = 0; i < 16; ++i) red.rgba[i * 4] = 255, red.rgba[i * 4 + 3] = 255;
+  Texture tex(red, "red");
+  for (int round = 0; round < 3; ++round) {
+    auto p = createPlatform({.headless = true});
+    ASSERT_NE(p, nullptr);
+    SDL_Texture* t = tex.sdl(p->renderer());
+    ASSERT_NE(t, nullptr);
+    p->beginDraw(Color::black());
+    SDL_Rect dst{0, 0, 8, 8};
+    SDL_RenderCopy(p->renderer(), t, nullptr, &dst);
+    PixelImage f;
+    ASSERT_TRUE(p->readFrame(f));
+    EXPECT_EQ(f.pixel(3, 3)[0], 255) << "round " << round;
+    EXPECT_EQ(f.pixel(3, 3)[3], 255) << "round " << round;
+  }
+  // A new renderer at the address of a gone one (what malloc often does) gets a fresh copy.
+  auto p = createPlatform({.headless = true});
+  SDL_Texture* first = tex.sdl(p->renderer());
+  Texture::rendererDestroyed(p->renderer());
+  Texture::rendererCreated(p->renderer());
+  SDL_Texture* second = tex.sdl(p->renderer());
+  EXPECT_NE(second, nullptr);
+  EXPECT_NE(second, first);
 }
