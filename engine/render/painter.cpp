@@ -1,7 +1,9 @@
 // Turning the draw list into pixels: meshes per item, clips for masks, debug lines on top.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/camera.h"
 #include "engine/platform.h"
@@ -54,10 +56,54 @@ SDL_Rect clipBoth(const SDL_Rect& a, const SDL_Rect* b) {
   return out;
 }
 
+// Upright quads go through the renderer's copy path: the software renderer blits them many
+// times faster than it fills triangles. Anything turned, or a fan, stays a triangle mesh.
+bool copyQuad(SDL_Renderer* r, SDL_Texture* tex, int tw, int th, const SDL_Vertex* v) {
+  const auto& p0 = v[0].position; const auto& p1 = v[1].position;
+  const auto& p2 = v[2].position; const auto& p3 = v[3].position;
+  if (p0.y != p1.y || p2.y != p3.y || p0.x != p3.x || p1.x != p2.x) return false;
+  SDL_RendererFlip flip = SDL_FLIP_NONE;
+  if (p1.x < p0.x) flip = static_cast<SDL_RendererFlip>(flip | SDL_FLIP_HORIZONTAL);
+  if (p3.y > p0.y) flip = static_cast<SDL_RendererFlip>(flip | SDL_FLIP_VERTICAL);  // y runs down
+  SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p3.y), std::fabs(p1.x - p0.x), std::fabs(p3.y - p0.y)};
+  float u0 = v[0].tex_coord.x, u1 = v[1].tex_coord.x, vb = v[0].tex_coord.y, vt = v[3].tex_coord.y;
+  SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(vt * th)),
+               static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((vb - vt) * th))};
+  if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return true;  // nothing to show
+  return SDL_RenderCopyExF(r, tex, &src, &dst, 0, nullptr, flip) == 0;
+}
+
+bool isQuadList(const Mesh& m) {
+  if (m.indices.size() != m.vertices.size() / 4 * 6 || m.vertices.size() % 4 != 0) return false;
+  for (size_t q = 0; q < m.vertices.size() / 4; ++q) {
+    const int* i = &m.indices[q * 6];
+    int b = static_cast<int>(q * 4);
+    if (i[0] != b || i[1] != b + 1 || i[2] != b + 2 || i[3] != b || i[4] != b + 2 || i[5] != b + 3) return false;
+  }
+  return true;
+}
+
 void drawMesh(SDL_Renderer* r, Mesh& m, const Sprite& s) {
   if (m.empty()) return;
-  SDL_RenderGeometry(r, s.texture ? s.texture->sdl(r) : nullptr, m.vertices.data(),
-                     static_cast<int>(m.vertices.size()), m.indices.data(), static_cast<int>(m.indices.size()));
+  SDL_Texture* tex = s.texture ? s.texture->sdl(r) : nullptr;
+  if (tex && isQuadList(m)) {
+    SDL_Color c = m.vertices[0].color;  // one colour per mesh
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    int tw = s.texture->width(), th = s.texture->height();
+    std::vector<int> rest;
+    for (size_t q = 0; q < m.vertices.size() / 4; ++q)
+      if (!copyQuad(r, tex, tw, th, &m.vertices[q * 4]))
+        for (int k = 0; k < 6; ++k) rest.push_back(m.indices[q * 6 + k]);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    if (!rest.empty())
+      SDL_RenderGeometry(r, tex, m.vertices.data(), static_cast<int>(m.vertices.size()), rest.data(),
+                         static_cast<int>(rest.size()));
+    return;
+  }
+  SDL_RenderGeometry(r, tex, m.vertices.data(), static_cast<int>(m.vertices.size()), m.indices.data(),
+                     static_cast<int>(m.indices.size()));
 }
 
 // Builds the item's mesh in frame pixels; returns the sprite whose texture it uses (null: nothing).
