@@ -500,3 +500,28 @@ TEST_F(RenderTest, NativeSizeAndPreservedAspect) {
   EXPECT_TRUE(isWhite(f.pixel(540, 960 + 60)));
   EXPECT_FALSE(isWhite(f.pixel(540, 960 + 80)));
 }
+
+TEST_F(RenderTest, TextWrapsInsideItsRectAndFollowsItsAlignment) {
+  Object* o = engine.scene().createRect("note", canvasObj, {400, 600});  // x 340..740, y 660..1260
+  Text* t = o->addComponent<Text>();
+  t->text = "a few words that cannot fit on one line";
+  t->fontSize = 50;
+  t->setColor({1, 0, 0, 1});
+  const Text::Rendered& r = t->rendered();
+  ASSERT_TRUE(r.fill);
+  EXPECT_LE(r.fill->width(), 400);
+  EXPECT_GT(r.fill->height(), 3 * 50);
+  // Columns of red on either side of the rectangle show where the block sits.
+  auto redColumns = [&](const PixelImage& f, int x0, int x1) { return share(f, x0, 660, x1, 1260, isRed); };
+  t->alignment = TextAlign::UpperLeft;
+  PixelImage f = frame();
+  EXPECT_GT(redColumns(f, 340, 380), 0.0);
+  EXPECT_EQ(share(f, 340, 1000, 740, 1260, isRed), 0.0);  // top aligned: the bottom stays empty
+  EXPECT_EQ(redColumns(f, 0, 338) + redColumns(f, 742, 1080), 0.0);
+  t->alignment = TextAlign::LowerRight;
+  f = frame();
+  EXPECT_GT(redColumns(f, 700, 740), 0.0);
+  EXPECT_EQ(share(f, 340, 660, 740, 900, isRed), 0.0);
+  t->wrap = false;
+  EXPECT_GT(t->rendered().fill->width(), 400);
+}
