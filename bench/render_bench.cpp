@@ -24,7 +24,7 @@ struct BusyScene {
     SpriteHandle sp = makeSprite(std::move(px), "box");
     const char* layers[] = {"Background", "Default", "Foreground"};
     for (int i = 0; i < 250; ++i) {
-      Object* o = s.create("s" + std::to_string(i));
+      Object* o = s.create(std::to_string(i));
       o->setPosition({(i % 10) * 0.5f - 2.5f, (i / 10) * 0.35f - 4.5f});
       auto* sr = o->addComponent<SpriteRenderer>();
       sr->setSprite(sp);
@@ -34,7 +34,7 @@ struct BusyScene {
     Object* canvasObj = s.create("Canvas");
     canvasObj->addComponent<Canvas>();
     for (int p = 0; p < 25; ++p) {
-      Object* panel = s.createRect("panel" + std::to_string(p), canvasObj, {200, 120});
+      Object* panel = s.createRect(std::to_string(p), canvasObj, {200, 120});
       panel->setAnchoredPosition({(p % 5) * 210.0f - 420, (p / 5) * 300.0f - 600});
       panel->addComponent<Image>()->sprite = sp;
       if (p % 5 == 0) {
