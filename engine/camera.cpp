@@ -60,7 +60,11 @@ void Canvas::lateUpdate() { fit(); }
 void Canvas::fit() {
   if (renderMode != CanvasMode::ScreenSpace || object().parent()) return;
   Object& o = object();
-  o.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  // Setting anchors always marks the subtree moved; only do it when they differ, so an unchanged
+  // interface keeps its transforms (and the renderer can skip unchanged frames).
+  const RectData* rd = o.rectData();
+  if (!rd || rd->anchorMin != Vec2{0.5f, 0.5f} || rd->anchorMax != Vec2{0.5f, 0.5f})
+    o.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   o.setSizeDelta({static_cast<float>(kRefWidth), static_cast<float>(kRefHeight)});
   Camera* cam = Camera::main();
   float ppu = cam ? cam->pixelsPerUnit() : kPixelsPerUnit;
@@ -71,6 +75,7 @@ void Canvas::fit() {
 
 void Canvas::fields(FieldVisitor& v) {
   v.field("renderMode", renderMode, {"ScreenSpace", "World"});
+  v.field("sortingLayer", sortingLayer);
   v.field("sortingOrder", sortingOrder);
   v.field("overrideSorting", overrideSorting);
 }
@@ -84,8 +89,8 @@ Canvas* Canvas::rootOf(const Object& obj) {
 
 Canvas* Canvas::sortingCanvasOf(const Object& obj) {
   for (const Object* o = &obj; o; o = o->parent())
-    if (auto* c = o->getComponent<Canvas>(); c && (c->overrideSorting || !o->parent())) return c;
-  return nullptr;
+    if (auto* c = o->getComponent<Canvas>(); c && c->overrideSorting) return c;
+  return rootOf(obj);
 }
 
 EF_REGISTER_COMPONENT(Camera);

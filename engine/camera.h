@@ -35,6 +35,9 @@ class Canvas : public Component {
  public:
   EF_COMPONENT(Canvas)
   CanvasMode renderMode = CanvasMode::ScreenSpace;
+  /// Sorting layer by name (see SortingLayers); with sortingOrder places the canvas among
+  /// sprites and other canvases.
+  std::string sortingLayer = "Default";
   /// Drawing order among canvases and sprite sorting (higher draws later, on top).
   int sortingOrder = 0;
   /// A nested canvas with its own sorting order (like a pencil that is lifted above the others).
@@ -49,7 +52,8 @@ class Canvas : public Component {
   float scaleFactor() const { return kPixelsPerUnit; }
   /// The root canvas of `obj`, or null.
   static Canvas* rootOf(const Object& obj);
-  /// The canvas that decides the sorting of `obj` (nearest with overrideSorting, else the root).
+  /// The canvas that decides the sorting of `obj` (nearest with overrideSorting, else the
+  /// outermost canvas above it, even when that canvas sits under a plain object).
   static Canvas* sortingCanvasOf(const Object& obj);
 };
 

@@ -1,0 +1,88 @@
+// The headless back end: no window, no audio device, no display needed. Frames are drawn by SDL's
+// software renderer into a reference-size surface in memory.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "engine/engine.h"
+#include "engine/platform.h"
+#include "engine/render/texture.h"
+#include "engine/screen.h"
+
+namespace ef {
+
+namespace {
+
+class HeadlessPlatform : public Platform {
+ public:
+  bool init() {
+    // No SDL_Init(VIDEO): the software renderer draws into a plain surface without any display.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kRefWidth, kRefHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface_) {
+      logLine(std::string("Headless: no frame surface: ") + SDL_GetError());
+      return false;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+      logLine(std::string("Headless: no software renderer: ") + SDL_GetError());
+      return false;
+    }
+    Texture::rendererCreated(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return true;
+  }
+  ~HeadlessPlatform() override {
+    if (renderer_) {
+      Texture::rendererDestroyed(renderer_);
+      SDL_DestroyRenderer(renderer_);
+    }
+    if (surface_) SDL_FreeSurface(surface_);
+  }
+
+  bool headless() const override { return true; }
+  void pollEvents(std::vector<PlatformEvent>&) override {}
+  SDL_Renderer* renderer() override { return renderer_; }
+  void beginDraw(Color bg) override {
+    auto ch = [](float v) { return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f); };
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, ch(bg.r), ch(bg.g), ch(bg.b), 255);
+    SDL_RenderClear(renderer_);
+  }
+  void present() override { SDL_RenderFlush(renderer_); }
+  bool readFrame(PixelImage& out) override {
+    SDL_RenderFlush(renderer_);
+    out.width = surface_->w;
+    out.height = surface_->h;
+    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+    SDL_LockSurface(surface_);
+    for (int y = 0; y < out.height; ++y)
+      std::memcpy(out.pixel(0, y), static_cast<uint8_t*>(surface_->pixels) + y * surface_->pitch,
+                  static_cast<size_t>(out.width) * 4);
+    SDL_UnlockSurface(surface_);
+    return true;
+  }
+  double wallSeconds() const override {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now() - start_).count();
+  }
+  void sleepSeconds(double s) override {
+    if (s > 0) std::this_thread::sleep_for(std::chrono::duration<double>(s));
+  }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> createHeadlessPlatform() {
+  auto p = std::make_unique<HeadlessPlatform>();
+  if (!p->init()) return nullptr;
+  return p;
+}
+
+}  // namespace ef

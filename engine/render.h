@@ -1,0 +1,18 @@
+// Drawing, in one include: textures and sprites, world sprites and masks, interface images and
+// texts, and the render system that orders and draws them.
+#pragma once
+
+#include "engine/render/drawable.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
+#include "engine/render/ui_graphics.h"
+
+namespace ef {
+
+class Engine;
+/// Registers the "EngineDemo" scene: a sky, a sun, hills, a spinning flower and an interface
+/// panel with a dial, showing that sprites, canvases and texts draw together.
+void registerEngineDemo(Engine& engine);
+
+}  // namespace ef

@@ -1,0 +1,64 @@
+// What every drawn component shares: a tint colour, a kind for the draw list, and the sorting
+// layer table. Sprites, interface images and texts derive from Drawable.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/props.h"
+#include "engine/render/texture.h"
+
+namespace ef {
+
+class FieldVisitor;
+
+enum class DrawKind { Sprite, Image, Text };
+
+class Drawable : public Component, public HasColor {
+ public:
+  virtual DrawKind drawKind() const = 0;
+  Color color() const override { return color_; }
+  void setColor(Color c) override { color_ = c; }
+  /// Interface elements only: takes part in raycastUI (pointer presses on the interface).
+  virtual bool raycastTarget() const { return false; }
+
+ protected:
+  Color color_ = Color::white();
+};
+
+/// Sorting layers by name, bottom to top. Unknown names sort as "Default".
+class SortingLayers {
+ public:
+  /// Replaces the table (bottom first). "Default" is added at the bottom if missing.
+  static void set(std::vector<std::string> bottomToTop);
+  static const std::vector<std::string>& names();
+  /// Position of `name` in the table (0 = bottom).
+  static int index(std::string_view name);
+  /// Changes each time the table is replaced (lets renderers cache their index).
+  static unsigned version();
+
+  /// A remembered look-up: `index(name)` costs one string compare while name and table stay.
+  class Cache {
+   public:
+    int index(const std::string& name) const {
+      if (version_ != version() || name != name_) {
+        name_ = name;
+        version_ = version();
+        index_ = SortingLayers::index(name);
+      }
+      return index_;
+    }
+
+   private:
+    mutable std::string name_;
+    mutable unsigned version_ = 0;
+    mutable int index_ = 0;
+  };
+};
+
+/// Declares a sprite field coded as its asset path (loaded through TextureStore::instance()).
+void spriteField(FieldVisitor& v, const char* name, SpriteHandle& sprite);
+
+}  // namespace ef

@@ -1,0 +1,213 @@
+#include "engine/render/texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "engine/engine.h"
+
+namespace ef {
+
+Texture::Texture(PixelImage pixels, std::string name) : pixels_(std::move(pixels)), name_(std::move(name)) {}
+
+namespace {
+// Live renderers and the life number each got when created (a handful at most).
+struct RendererLife {
+  SDL_Renderer* renderer;
+  uint64_t life;
+};
+std::vector<RendererLife>& liveRenderers() {
+  static std::vector<RendererLife> list;
+  return list;
+}
+uint64_t lifeOf(SDL_Renderer* r) {
+  for (const auto& l : liveRenderers())
+    if (l.renderer == r) return l.life;
+  return 0;
+}
+}  // namespace
+
+void Texture::rendererCreated(SDL_Renderer* r) {
+  static uint64_t next = 1;
+  rendererDestroyed(r);
+  liveRenderers().push_back({r, next++});
+}
+
+void Texture::rendererDestroyed(SDL_Renderer* r) {
+  std::erase_if(liveRenderers(), [r](const RendererLife& l) { return l.renderer == r; });
+}
+
+bool Texture::ownerAlive() const { return owner_ && ownerLife_ != 0 && lifeOf(owner_) == ownerLife_; }
+
+Texture::~Texture() { releaseGpu(); }
+
+void Texture::releaseGpu() {
+  if (gpu_ && ownerAlive()) SDL_DestroyTexture(gpu_);
+  gpu_ = nullptr;
+  owner_ = nullptr;
+  ownerLife_ = 0;
+}
+
+SDL_Texture* Texture::sdl(SDL_Renderer* renderer) {
+  if (gpu_ && owner_ == renderer && ownerAlive()) return gpu_;
+  releaseGpu();
+  if (!renderer || pixels_.empty()) return nullptr;
+  gpu_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels_.width,
+                           pixels_.height);
+  if (!gpu_) {
+    logLine("Texture '" + name_ + "' could not be made: " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(gpu_, nullptr, pixels_.rgba.data(), pixels_.width * 4);
+  SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(gpu_, SDL_ScaleModeLinear);
+  owner_ = renderer;
+  ownerLife_ = lifeOf(renderer);
+  return gpu_;
+}
+
+SpriteHandle makeSprite(std::shared_ptr<Texture> tex, std::string name, float pixelsPerUnit) {
+  auto s = std::make_shared<Sprite>();
+  s->rect = {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())};
+  s->name = name.empty() ? tex->name() : std::move(name);
+  s->pixelsPerUnit = pixelsPerUnit;
+  s->texture = std::move(tex);
+  return s;
+}
+
+SpriteHandle makeSprite(PixelImage pixels, std::string name, float pixelsPerUnit) {
+  auto tex = std::make_shared<Texture>(std::move(pixels), name);
+  return makeSprite(std::move(tex), std::move(name), pixelsPerUnit);
+}
+
+PixelImage placeholderImage(int size) {
+  PixelImage img{size, size, std::vector<uint8_t>(static_cast<size_t>(size) * size * 4)};
+  int cell = std::max(1, size / 8);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      bool on = ((x / cell) + (y / cell)) % 2 == 0;
+      uint8_t* p = img.pixel(x, y);
+      p[0] = on ? 255 : 40;
+      p[1] = on ? 0 : 0;
+      p[2] = on ? 255 : 40;
+      p[3] = 255;
+    }
+  return img;
+}
+
+namespace {
+
+// Straight RGBA from whatever SDL_image returned.
+bool surfaceToImage(SDL_Surface* src, PixelImage& out) {
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!s) return false;
+  out.width = s->w;
+  out.height = s->h;
+  out.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y)
+    std::memcpy(&out.rgba[static_cast<size_t>(y) * s->w * 4], static_cast<uint8_t*>(s->pixels) + y * s->pitch,
+                static_cast<size_t>(s->w) * 4);
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  return true;
+}
+
+bool loadRaster(const std::string& path, float, PixelImage& out, float*) {
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s) return false;
+  bool ok = surfaceToImage(s, out);
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+std::string extensionOf(const std::string& path) {
+  auto dot = path.find_last_of('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return {};
+  std::string ext = path.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+}  // namespace
+
+TextureStore& TextureStore::instance() {
+  static TextureStore store;
+  return store;
+}
+
+void TextureStore::setLoader(const std::string& extension, ImageLoader loader) {
+  loaders_[extension] = std::move(loader);
+}
+
+std::string TextureStore::resolve(const std::string& path) const {
+  if (path.empty() || path[0] == '/') return path;
+  std::string base = assetDir_.empty() ? std::string(EVERYFIX_ASSET_DIR) : assetDir_;
+  return base + "/" + path;
+}
+
+TextureStore::Entry TextureStore::load(const std::string& path, float scale) {
+  std::string ext = extensionOf(path);
+  PixelImage img;
+  float border[4] = {0, 0, 0, 0};
+  bool vector = false, ok = false;
+  if (auto it = loaders_.find(ext); it != loaders_.end()) {
+    vector = true;
+    ok = it->second(resolve(path), scale, img, border) && !img.empty();
+    if (!ok) logLine("Picture not found or unreadable: " + path);
+  } else if (ext == "png" || ext == "jpg" || ext == "jpeg") {
+    ok = loadRaster(resolve(path), scale, img, border) && !img.empty();
+    if (!ok) logLine("Picture not found or unreadable: " + path + " (" + IMG_GetError() + ")");
+  } else {
+    logLine("No picture loader for '" + path + "' yet; drawing a placeholder");
+  }
+  Entry e;
+  if (!ok) img = placeholderImage();
+  e.texture = std::make_shared<Texture>(std::move(img), path);
+  if (!ok) e.texture->markPlaceholder();
+  auto s = std::make_shared<Sprite>();
+  s->texture = e.texture;
+  s->rect = {0, 0, static_cast<float>(e.texture->width()), static_cast<float>(e.texture->height())};
+  s->name = path;
+  // A vector picture is drawn `scale` times larger, so it needs that many more pixels per unit to
+  // keep its world size; a raster one keeps its own pixels whatever the scale.
+  s->pixelsPerUnit = (ok && vector) ? kPixelsPerUnit * scale : kPixelsPerUnit;
+  if (!ok) s->pixelsPerUnit = e.texture->width();  // the stand-in is one world unit wide
+  std::copy(border, border + 4, s->border);
+  e.sprite = s;
+  return e;
+}
+
+std::shared_ptr<Texture> TextureStore::texture(const std::string& path, float scale) {
+  return sprite(path, scale)->texture;
+}
+
+SpriteHandle TextureStore::sprite(const std::string& path, float scale) {
+  auto key = std::make_pair(path, scale);
+  auto it = cache_.find(key);
+  if (it == cache_.end()) it = cache_.emplace(key, load(path, scale)).first;
+  return it->second.sprite;
+}
+
+int TextureStore::unloadUnused() {
+  int n = 0;
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    // The cache holds one sprite reference and the sprite one texture reference.
+    if (it->second.sprite.use_count() == 1 && it->second.texture.use_count() == 2) {
+      it = cache_.erase(it);
+      ++n;
+    } else {
+      ++it;
+    }
+  }
+  return n;
+}
+
+void TextureStore::releaseGpu() {
+  for (auto& [k, e] : cache_) e.texture->releaseGpu();
+}
+
+}  // namespace ef
