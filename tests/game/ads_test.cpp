@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "core/pref_keys.h"
+#include "engine/button.h"
+#include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/render.h"
 #include "engine/services.h"
 #include "engine/store.h"
 #include "services/ads/admob.h"
 #include "services/ads/ads_manager.h"
 #include "services/ads/ads_ui_manager.h"
 #include "services/ads/local_rewarded.h"
+#include "services/ads/video_overlay.h"
 #include "services/analytics/analytics_log.h"
 
 using namespace everyfix;
@@ -377,5 +381,26 @@ TEST_F(LocalVideo, TheWholeServiceGrantsOnceOnTheDesktopProvider) {
   ads->ShowRewardedAd([&] { ++rewards; });
   e.run(10);
   EXPECT_EQ(rewards, 1);
+  EXPECT_EQ(e.clock().timeScale(), 1.0f);
+}
+
+TEST_F(LocalVideo, TheOverlayCountsDownAboveEverythingAndItsCloseButtonEndsTheVideoEarly) {
+  loadReady();
+  p->show();
+  e.run(1.0);
+  ef::Object* overlay = e.scene().find(kVideoOverlayName);
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->getComponent<ef::Canvas>()->sortingOrder, kVideoOverlaySortingOrder);
+  auto* countdown = e.scene().find(std::string(kVideoOverlayName) + "/Countdown")->getComponent<ef::Text>();
+  EXPECT_EQ(countdown->text, "Reward in 4 s");
+  auto* fill = e.scene().find(std::string(kVideoOverlayName) + "/Fill")->getComponent<ef::Image>();
+  EXPECT_NEAR(fill->fillAmount(), 1.0f / p->videoSeconds, 0.05f);
+  EXPECT_TRUE(e.scene().find(std::string(kVideoOverlayName) + "/Backdrop")->getComponent<ef::Image>()->raycastTarget());
+
+  e.scene().find(std::string(kVideoOverlayName) + "/Close")->getComponent<ef::Button>()->click();
+  e.frame(1.0 / 60);
+  EXPECT_EQ(e.scene().find(kVideoOverlayName), nullptr);
+  e.run(p->videoSeconds + 2);
+  EXPECT_EQ(events, (std::vector<std::string>{"shown", "paid", "closed"}));
   EXPECT_EQ(e.clock().timeScale(), 1.0f);
 }
