@@ -31,6 +31,7 @@ struct ScriptedProvider : RewardedProvider {
   std::vector<double> loadTimes;  // game time of each load request
   int shows = 0;
   bool failLoads = false;  // every load fails as soon as it is asked for
+  bool throws = false;     // show() raises, as a broken network library might
 
   void initialize(const std::string&, bool, std::function<void()> started) override {
     initialized = true;
@@ -41,7 +42,10 @@ struct ScriptedProvider : RewardedProvider {
     if (failLoads) notifyLoadFailed(204, "No fill");
   }
   bool isReady() const override { return ready; }
-  void show() override { ++shows; }
+  void show() override {
+    if (throws) throw std::runtime_error("network broke");
+    ++shows;
+  }
   void discard() override { ready = false; }
 
   void start() { startedCb(); }
@@ -248,6 +252,12 @@ TEST_F(AdsTest, OneServicePersistsAndACallbackThatThrowsIsContained) {
   ads->ShowRewardedAd([] { throw std::runtime_error("offer broke"); });
   primary.watched();
   EXPECT_TRUE(logged("Rewarded callback failed: offer broke"));
+
+  // A network that throws: the offer simply grants nothing.
+  primary.loaded();
+  primary.throws = true;
+  EXPECT_NO_THROW(ads->ShowRewardedAd(counting(&rewards)));
+  EXPECT_EQ(rewards, 0);
 }
 
 TEST(AdsUi, OffersAreRenamedByTheirIndex) {
