@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/app_info.h"
+#include "core/scenes.h"
 #include "engine/app.h"
 #include "engine/render.h"
 #include "engine/script_runner.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
 
   ef::Engine& engine = app.engine();
   ef::registerEngineDemo(engine);
+  everyfix::registerGameScenes(engine);
   const std::string first = options.scene.empty() ? "EngineDemo" : options.scene;
   if (!engine.loadSceneNow(first)) return 1;
 

@@ -1,6 +1,7 @@
 #include "engine/script_runner.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/app.h"
 #include "engine/audio.h"
@@ -125,8 +126,22 @@ int playScript(App& app, DesktopServices& services, const std::string& path,
     why = "volume is " + std::to_string(v);
     return std::fabs(v - a.number(1)) < 1e-4;
   });
+  ScriptExtension::applyAll(driver);
   if (extend) extend(driver);
   return driver.runFile(path);
+}
+
+namespace {
+std::vector<std::function<void(ScriptDriver&)>>& extensions() {
+  static std::vector<std::function<void(ScriptDriver&)>> list;
+  return list;
+}
+}  // namespace
+
+ScriptExtension::ScriptExtension(std::function<void(ScriptDriver&)> add) { extensions().push_back(std::move(add)); }
+
+void ScriptExtension::applyAll(ScriptDriver& d) {
+  for (auto& f : extensions()) f(d);
 }
 
 }  // namespace ef
