@@ -280,11 +280,11 @@ void ScriptDriver::registerBuiltins() {
   });
   auto fieldCondition = [this](const std::string& path, const std::string& compField, const std::string& expected,
                                std::string& why) {
-    if (!hooks_.readField) throw ScriptError("fields cannot be read in this build");
-    auto v = hooks_.readField(resolve(path), compField);
-    if (!v) throw ScriptError("'" + path + "' has no field " + compField);
-    why = compField + " is " + *v;
-    return hooks_.sameValue ? hooks_.sameValue(*v, expected) : *v == expected;
+    if (!hooks_.compareField) throw ScriptError("fields cannot be read in this build");
+    std::string seen;
+    bool same = hooks_.compareField(resolve(path), compField, expected, seen);
+    why = compField + " is " + seen;
+    return same;
   };
   addCondition("field", [fieldCondition](const ScriptArgs& a, std::string& why) {
     if (a.size() < 5 || a[3] != "==") throw ScriptError("use: field PATH Component.field == VALUE");

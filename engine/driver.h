@@ -63,10 +63,10 @@ class ScriptDriver {
     std::function<std::optional<Vec2>(Object& obj)> touchPoint;
     /// Objects a monkey should favour (things that take input), on screen now.
     std::function<void(std::vector<Object*>& out)> interactive;
-    /// Reads a declared field as text ("Component.field"), for `expect field`; nullopt if none.
-    std::function<std::optional<std::string>(Object& obj, const std::string& compField)> readField;
-    /// Compares a field's text to an expected text (numbers within a tolerance).
-    std::function<bool(const std::string& actual, const std::string& expected)> sameValue;
+    /// Compares a declared field ("Component.field") with an expected value written as text
+    /// (numbers within a tolerance). Fills `seen` with the field's value as text.
+    std::function<bool(Object& obj, const std::string& field, const std::string& expected, std::string& seen)>
+        compareField;
     /// Clears the logs the game keeps for the driver (analytics, sounds, vibrations).
     std::function<void()> clearLogs;
   };

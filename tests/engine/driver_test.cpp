@@ -20,7 +20,7 @@ struct Driver : ::testing::Test {
   InputSystem* input = engine.addSystem(std::make_unique<InputSystem>());
   std::vector<std::string> lines;
   ScriptDriver driver{engine, *input, ScriptDriver::Hooks{
-      [this] { engine.frame(1.0 / 60); return 1.0 / 60; }, {}, {}, {}, {}, {}, {}}};
+      [this] { engine.frame(1.0 / 60); return 1.0 / 60; }, {}, {}, {}, {}, {}}};
   Taps* button = nullptr;
   Driver() {
     driver.out = [this](const std::string& s) { lines.push_back(s); };

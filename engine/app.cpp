@@ -1,0 +1,242 @@
+#include "engine/app.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "engine/animator.h"
+#include "engine/art.h"
+#include "engine/audio.h"
+#include "engine/haptics.h"
+#include "engine/input.h"
+#include "engine/particles.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/store.h"
+#include "engine/tween.h"
+
+namespace ef {
+
+namespace {
+
+bool parseNumber(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && end == s.c_str() + s.size();
+}
+
+bool parseInt(const std::string& s, long long& out) {
+  auto res = std::from_chars(s.data(), s.data() + s.size(), out);
+  return !s.empty() && res.ec == std::errc{} && res.ptr == s.data() + s.size();
+}
+
+}  // namespace
+
+bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      v = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--frame-jitter") {
+      o.frameJitter = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return false;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return false;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return false;
+    } else if (a == "--script") {
+      if (!value(o.script)) return false;
+    } else if (a == "--remote-config") {
+      if (!value(o.remoteConfig)) return false;
+    } else if (a == "--settings") {
+      if (!value(o.settings)) return false;
+    } else if (a == "--seconds") {
+      if (!value(v)) return false;
+      if (!parseNumber(v, o.seconds) || o.seconds < 0) {
+        error = "--seconds wants a number of seconds, not '" + v + "'";
+        return false;
+      }
+    } else if (a == "--seed") {
+      long long n = 0;
+      if (!value(v)) return false;
+      if (!parseInt(v, n) || n < 0) {
+        error = "--seed wants a whole number, not '" + v + "'";
+        return false;
+      }
+      o.seed = static_cast<uint64_t>(n);
+    } else if (a == "--memory-mb") {
+      long long n = 0;
+      if (!value(v)) return false;
+      if (!parseInt(v, n) || n <= 0) {
+        error = "--memory-mb wants a positive whole number, not '" + v + "'";
+        return false;
+      }
+      o.memoryMb = static_cast<int>(n);
+    } else if (a == "--network") {
+      if (!value(v)) return false;
+      if (v != "on" && v != "off") {
+        error = "--network wants on or off, not '" + v + "'";
+        return false;
+      }
+      o.network = v == "on";
+    } else {
+      error = "unknown option '" + a + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string usageText(const std::string& program) {
+  std::ostringstream s;
+  s << "Usage: " << program << " [options]\n"
+    << "  --headless             no window and no audio device\n"
+    << "  --data-dir DIR         saves and logs (default " << "$XDG_DATA_HOME/everyfix)\n"
+    << "  --seconds S            run S seconds of game time, then exit\n"
+    << "  --screenshot FILE      write the last frame as PNG (1080x1920)\n"
+    << "  --scene NAME           start in this scene\n"
+    << "  --seed N               fix the random numbers\n"
+    << "  --script FILE          play a test script (.play)\n"
+    << "  --frame-jitter         random frame times between 1/120 and 1/30 s\n"
+    << "  --network on|off       pretend the internet is (un)reachable\n"
+    << "  --memory-mb N          pretend the device has N MB of memory\n"
+    << "  --remote-config FILE   remote values to fetch\n"
+    << "  --settings FILE        settings file (default assets/settings.json)\n"
+    << "  --help                 this text\n";
+  return s.str();
+}
+
+App::App(AppOptions options) : options_(std::move(options)) {
+  if (options_.dataDir.empty()) options_.dataDir = defaultDataDir();
+  std::error_code ec;
+  std::filesystem::create_directories(options_.dataDir, ec);
+  engine_ = std::make_unique<Engine>();
+  engine_->random().seed(options_.seed);
+  input_ = engine_->addSystem(std::make_unique<InputSystem>());
+}
+
+App::~App() {
+  engine_.reset();  // components may still talk to the platform while they go
+  platform_.reset();
+}
+
+bool App::init() {
+  PlatformConfig pc;
+  pc.headless = options_.headless;
+  pc.audio = !options_.headless;
+  platform_ = createPlatform(pc);
+  if (!platform_) return false;
+  installSystems();
+  return true;
+}
+
+void App::installSystems() {
+  Engine& e = *engine_;
+  const std::string assets = EVERYFIX_ASSET_DIR;
+  // Phase order inside the frame follows the order of addition.
+  auto* physics = e.addSystem(std::make_unique<PhysicsSystem>());
+  e.addSystem(std::make_unique<TweenSystem>());
+  e.addSystem(std::make_unique<AnimatorSystem>());  // after tweens: animators win on a shared value
+  e.addSystem(std::make_unique<ParticleSimulation>());
+  AudioSettings audio;
+  audio.output = options_.headless ? AudioOutput::None : AudioOutput::Device;
+  audio.assetRoot = assets;
+  audio.cacheDir = options_.dataDir + "/cache/sound";
+  e.addSystem(std::make_unique<AudioSystem>(audio));
+  e.addSystem(std::make_unique<Haptics>(!options_.headless));
+  render_ = e.addSystem(std::make_unique<RenderSystem>(e, platform_.get()));
+  render_->setDrawEnabled(!options_.headless);
+  render_->setDebugLines([physics](std::vector<std::pair<Vec2, Vec2>>& out) {
+    for (const DebugSegment& s : physics->debugSegments()) out.emplace_back(s.a, s.b);
+  });
+
+  // Vector art: rasterised at the size the sprite needs, cached on disk between runs.
+  art_ = std::make_unique<ArtLibrary>(ArtLibraryDef{assets, options_.dataDir + "/cache/art", 4096});
+  TextureStore::instance().setLoader("svg", [art = art_.get()](const std::string& path, float scale,
+                                                               PixelImage& out, float border[4]) {
+    ArtHandle a = art->loadScaled(path, scale);
+    if (!a) return false;
+    out = a->pixels;
+    SliceBorders b = a->slicePixels();
+    border[0] = b.left;
+    border[1] = b.bottom;
+    border[2] = b.right;
+    border[3] = b.top;
+    return !a->placeholder;
+  });
+
+  input_->setInterfacePicker([this](Vec2 world, std::vector<Object*>& out) { out = render_->raycastUI(world); });
+  input_->setColliderPicker([physics](Vec2 world, std::vector<Object*>& out) {
+    for (Collider* c : physics->collidersAtPoint(world)) out.push_back(c->gameObject());
+  });
+}
+
+double App::nextFrameTime() {
+  if (options_.frameJitter) return engine_->random().range(1.0f / 120.0f, 1.0f / 30.0f);
+  const double fixed = 1.0 / engine_->clock().targetFrameRate();
+  if (options_.headless || !platform_ || !options_.script.empty()) return fixed;
+  double now = platform_->wallSeconds();
+  double dt = lastWall_ < 0 ? fixed : now - lastWall_;
+  lastWall_ = now;
+  return std::clamp(dt, 0.0, 0.1);
+}
+
+bool App::step() { return stepWith(nextFrameTime()); }
+
+bool App::stepWith(double dt) {
+  if (platform_) {
+    events_.clear();
+    platform_->pollEvents(events_);
+    for (const PlatformEvent& e : events_) {
+      if (e.type == PlatformEvent::Type::Quit) engine_->quit();
+      if (onDeviceEvent) onDeviceEvent(e);
+      input_->push(e);
+    }
+  }
+  double frameStart = platform_ ? platform_->wallSeconds() : 0;
+  engine_->frame(dt);  // the render phase draws when the frame changed (window only)
+  elapsed_ += dt;
+  if (platform_ && !platform_->headless()) {
+    // Pace the window to the target frame rate; a frame that changed nothing drew nothing, so
+    // the game mostly sleeps while the player thinks.
+    double target = 1.0 / engine_->clock().targetFrameRate();
+    double spent = platform_->wallSeconds() - frameStart;
+    if (spent < target) platform_->sleepSeconds(target - spent);
+  }
+  return !engine_->quitRequested();
+}
+
+int App::run() {
+  while (true) {
+    if (options_.seconds >= 0 && elapsed_ + 1e-9 >= options_.seconds) break;
+    if (!step()) break;
+  }
+  if (!options_.screenshot.empty() && !saveScreenshot(options_.screenshot)) return 1;
+  return 0;
+}
+
+bool App::capture(PixelImage& out) { return render_ && render_->captureFrame(out); }
+
+bool App::saveScreenshot(const std::string& path) {
+  PixelImage img;
+  if (!capture(img)) {
+    Engine::log("Screenshot failed: nothing could be drawn");
+    return false;
+  }
+  return savePng(img, path);
+}
+
+}  // namespace ef

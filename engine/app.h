@@ -1,0 +1,93 @@
+// The application shell: command-line options, the platform, the engine and its systems, and the
+// main loop. The game supplies its scenes and may add options of its own.
+//
+// Frame timing: headless runs use a fixed frame time of 1/60 s (or, with --frame-jitter, a random
+// one between 1/120 and 1/30 s drawn from the seeded generator) so runs repeat exactly; the window
+// uses the wall clock (clamped to 0.1 s a frame) and sleeps to the target frame rate.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/image.h"
+#include "engine/platform.h"
+
+namespace ef {
+
+class InputSystem;
+class RenderSystem;
+class ArtLibrary;
+
+struct AppOptions {
+  bool headless = false;
+  std::string dataDir;  ///< saves and logs; default: the XDG data directory
+  double seconds = -1;  ///< run this much game time, then exit 0 (negative: until quit)
+  std::string screenshot;  ///< write the last frame here as PNG
+  std::string scene;  ///< first scene (default: the application's)
+  uint64_t seed = 1;
+  bool frameJitter = false;
+  std::string script;  ///< test-driver script to play
+  std::optional<bool> network;  ///< --network on|off
+  int memoryMb = -1;  ///< --memory-mb N
+  std::string remoteConfig;  ///< --remote-config FILE
+  std::string settings;  ///< --settings FILE
+  bool help = false;
+};
+
+/// Parses the command line. False (with `error` set) on an unknown flag or a bad value.
+bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
+std::string usageText(const std::string& program);
+
+class App {
+ public:
+  explicit App(AppOptions options);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  /// Creates the platform and the engine systems. False when the platform cannot start.
+  bool init();
+  const AppOptions& options() const { return options_; }
+  Engine& engine() { return *engine_; }
+  Platform* platform() { return platform_.get(); }
+  InputSystem& input() { return *input_; }
+  RenderSystem* render() { return render_; }
+
+  /// Runs one frame: device events, the engine frame, drawing when wanted. Returns false once the
+  /// application should end (quit requested or the window closed).
+  bool step();
+  /// The same with a given frame time (the test driver steps with its own).
+  bool stepWith(double dt);
+  /// Frame time the next step will use (fixed headless, measured in the window).
+  double nextFrameTime();
+  /// Runs until quit, or until `options.seconds` of game time. Returns the exit code.
+  int run();
+  /// Game time run so far by `step`, seconds.
+  double elapsed() const { return elapsed_; }
+
+  /// Draws the current frame and copies it out at the reference size.
+  bool capture(PixelImage& out);
+  bool saveScreenshot(const std::string& path);
+
+  /// Called for every device event before input sees it (low memory, focus...).
+  std::function<void(const PlatformEvent&)> onDeviceEvent;
+
+ private:
+  AppOptions options_;
+  void installSystems();
+
+  std::unique_ptr<Platform> platform_;
+  std::unique_ptr<ArtLibrary> art_;
+  std::unique_ptr<Engine> engine_;
+  InputSystem* input_ = nullptr;
+  RenderSystem* render_ = nullptr;
+  double elapsed_ = 0;
+  double lastWall_ = -1;
+  std::vector<PlatformEvent> events_;
+};
+
+}  // namespace ef
