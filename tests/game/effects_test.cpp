@@ -196,6 +196,21 @@ TEST_F(Effects, PopStopRestoresScaleOneOnlyOnceAndStartNeverStacksPulses) {
   EXPECT_GT(mid.x, 3.0f);
 }
 
+TEST_F(Effects, PopOfNoLengthDoesNotPulseRatherThanHangingTheFrame) {
+  for (bool own : {false, true}) {
+    ef::Object* o = engine.scene().create("Flat");
+    o->setLocalScale({2, 2});
+    auto* pop = o->addComponent<PopEffect>();
+    pop->consider_own_scale = own;
+    pop->autoAnimate = true;
+    pop->time = 0;
+    frames(3);
+    EXPECT_FALSE(pop->isAnimating());
+    EXPECT_EQ(ef::tween::countOf(o), 0);
+    EXPECT_EQ(o->localScale(), (Vec2{2, 2}));
+  }
+}
+
 TEST_F(Effects, TiltFollowsWorldXHeldBetweenZeroAndOneHundredTwenty) {
   ef::Object* parent = engine.scene().create("Shelf");
   parent->setLocalRotation(30);
