@@ -152,7 +152,7 @@ TEST_F(Effects, PopOnItsOwnScalePausesBeforeEverySecondPulse) {
   EXPECT_NEAR(hi, 2.2, 1e-5);
 }
 
-TEST_F(Effects, PopWithoutOwnScalePulsesBetweenOneAndAHalfTenthMoreWithoutPause) {
+TEST_F(Effects, PopWithoutOwnScalePulsesBetweenOneAndOnePointOneWithoutPause) {
   ef::Object* o = engine.scene().create("Icon");
   o->setLocalScale({3, 3});  // ignored: this pulse always runs 1 → 1.1 → 1
   auto* pop = o->addComponent<PopEffect>();
