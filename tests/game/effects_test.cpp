@@ -145,8 +145,11 @@ TEST_F(Effects, PopOnItsOwnScalePausesBeforeEverySecondPulse) {
     lo = std::min(lo, s);
     hi = std::max(hi, s);
     const bool paused = (time >= 0.5 && time <= 1.0) || (time >= 2.0 && time <= 2.5);
-    if (paused) EXPECT_NEAR(s, 2, 1e-6) << "pause at " << time;
-    else if (std::fmod(time, 0.5) != 0) EXPECT_GT(s, 2.0f + 1e-5f) << "pulsing at " << time;
+    if (paused) {
+      EXPECT_NEAR(s, 2, 1e-6) << "pause at " << time;
+    } else if (std::fmod(time, 0.5) != 0) {
+      EXPECT_GT(s, 2.0f + 1e-5f) << "pulsing at " << time;
+    }
   }
   EXPECT_NEAR(lo, 2, 1e-5);
   EXPECT_NEAR(hi, 2.2, 1e-5);
