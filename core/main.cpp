@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
 
   ef::Engine& engine = app.engine();
   ef::registerEngineDemo(engine);
+  ef::registerMediaDemo(engine);
   const std::string first = options.scene.empty() ? "EngineDemo" : options.scene;
   if (!engine.loadSceneNow(first)) return 1;
 
