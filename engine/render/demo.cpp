@@ -177,7 +177,7 @@ void buildDemo(Scene& s) {
   Object* sunObj = spriteObject(s, "Sun", makeSprite(sun(384, Color::hex(0xfff3b0), Color{1, 0.85f, 0.5f, 0.55f}, 0.5f), "sun"),
                                 {1.25f, 2.2f}, "Background", 1);
   sunObj->addComponent<DemoMotion>()->degreesPerSecond = 8;
-  tween::localMoveY(sunObj, 2.5f, 1.8).ease(Ease::InOutSine).loops(-1, Loop::Yoyo);  // bobs gently
+  tween::localMoveY(sunObj, 1.9f, 1.8).ease(Ease::InOutSine).loops(-1, Loop::Yoyo);  // bobs gently
 
   // Two rows of hills, tiled across the view and drifting at different speeds (texture scroll).
   struct Row { const char* name; uint32_t fill, rim; float amp, phase, y, height; int order; float speed; };
