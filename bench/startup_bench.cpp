@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string gBinary;
+double gChildCpuMs = 0;  // user + system time of the started games, summed
 const fs::path kData = fs::temp_directory_path() / "everyfix_startup_bench";
 
 // Runs the game once to its first frame; false when it could not start or failed.
@@ -44,8 +46,15 @@ bool startOnce(bool screenshot = false) {
   posix_spawn_file_actions_destroy(&quiet);
   if (rc != 0) return false;
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
+  rusage ru{};
+  if (wait4(pid, &status, 0, &ru) != pid) return false;
+  gChildCpuMs += (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The game's own processor time per start: steadier than wall time on a busy machine.
+void reportCpu(benchmark::State& state) {
+  if (state.iterations() > 0) state.counters["game_cpu_ms"] = gChildCpuMs / static_cast<double>(state.iterations());
 }
 
 void clearArtCache() {
@@ -58,8 +67,10 @@ void Warm(benchmark::State& state) {
     state.SkipWithError("everyfix binary not found or failed; set EVERYFIX_BIN");
     return;
   }
+  gChildCpuMs = 0;
   for (auto _ : state)
     if (!startOnce()) state.SkipWithError("start-up failed");
+  reportCpu(state);
 }
 
 void WarmScreenshot(benchmark::State& state) {
@@ -67,8 +78,10 @@ void WarmScreenshot(benchmark::State& state) {
     state.SkipWithError("everyfix binary not found or failed; set EVERYFIX_BIN");
     return;
   }
+  gChildCpuMs = 0;
   for (auto _ : state)
     if (!startOnce(true)) state.SkipWithError("start-up failed");
+  reportCpu(state);
 }
 
 void Cold(benchmark::State& state) {
@@ -76,12 +89,14 @@ void Cold(benchmark::State& state) {
     state.SkipWithError("everyfix binary not found; set EVERYFIX_BIN");
     return;
   }
+  gChildCpuMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     clearArtCache();
     state.ResumeTiming();
     if (!startOnce()) state.SkipWithError("start-up failed");
   }
+  reportCpu(state);
 }
 
 BENCHMARK(Warm)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
