@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
   everyfix::GameServices::createObjects(engine.scene());
 
   ef::registerEngineDemo(engine);
+  ef::registerMediaDemo(engine);
   everyfix::registerGameScenes(engine);
   const std::string first = options.scene.empty() ? "EngineDemo" : options.scene;
   if (!engine.loadSceneNow(first)) return 1;

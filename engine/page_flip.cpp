@@ -223,13 +223,15 @@ void PageFlip::geometry(std::vector<DrawBatch>& out) const {
   fan(frontPart, 0);
   out.push_back(std::move(frontPart));
   if (!folded) return;
+  // A page lying flat, turned or not, is evenly lit: the fold's shading fades in and out.
+  float dark = shade * std::sin(kPi * progress());
 
   // The shadow the raised part casts on the page next to the fold.
   float band = s.x * 0.08f;
   DrawBatch shadow{nullptr, {}, {}};
   for (Vec2 q : clip(clip(page, m, n, -1), m - n * band, n, 1)) {
     float k = clamp01(1 + Vec2::dot(q - m, n) / band);  // 1 at the fold, 0 at the band's edge
-    shadow.vertices.push_back({fromTurn(q), {0.5f, 0.5f}, Color{0, 0, 0, shade * k}});
+    shadow.vertices.push_back({fromTurn(q), {0.5f, 0.5f}, Color{0, 0, 0, dark * k}});
   }
   fan(shadow, 0);
   out.push_back(std::move(shadow));
@@ -243,7 +245,7 @@ void PageFlip::geometry(std::vector<DrawBatch>& out) const {
   Color paper = back ? Color::white() : backColor;
   for (Vec2 q : flap) {
     float d = Vec2::dot(q - m, n);
-    float light = 1 - shade * (1 - (far > 0 ? d / far : 1));
+    float light = 1 - dark * (1 - (far > 0 ? d / far : 1));
     Vec2 mirrored = q - n * (2 * d);
     backPart.vertices.push_back({fromTurn(mirrored), uvBack(q), Color{paper.r * light, paper.g * light, paper.b * light, paper.a}});
   }

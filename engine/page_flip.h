@@ -47,7 +47,8 @@ class PageFlip : public Drawable {
   /// Seconds to finish turning from halfway (less from further on) and to fall back flat.
   float finishDuration = 0.35f;
   float fallBackDuration = 0.25f;
-  /// Darkness 0..1 of the fold: the turned part near the fold and the shadow it casts.
+  /// Darkness 0..1 of the fold at its deepest (half turned): the turned part near the fold and
+  /// the shadow it casts. A page lying flat, turned or not, is unshaded.
   float shade = 0.35f;
   /// Follows the corner being turned.
   Ref<Object> movingPoint;

@@ -14,5 +14,8 @@ class Engine;
 /// Registers the "EngineDemo" scene: a sky, a sun, hills, a spinning flower and an interface
 /// panel with a dial, showing that sprites, canvases and texts draw together.
 void registerEngineDemo(Engine& engine);
+/// Registers the "MediaDemo" scene: the game's SVG art with confetti, an animator, tweens, an
+/// erase mask and a page flip, all in motion (interactive in the window).
+void registerMediaDemo(Engine& engine);
 
 }  // namespace ef
