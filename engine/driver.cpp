@@ -177,6 +177,13 @@ std::string fmt(double v) {
 }
 }  // namespace
 
+void ScriptDriver::addLogClearer(std::function<void()> clear) {
+  hooks_.clearLogs = [before = std::move(hooks_.clearLogs), clear = std::move(clear)] {
+    if (before) before();
+    if (clear) clear();
+  };
+}
+
 void ScriptDriver::registerBuiltins() {
   addCommand("scene", [this](const ScriptArgs& a) {
     if (!engine_.hasScene(a[1])) throw ScriptError("no scene named '" + a[1] + "'");
