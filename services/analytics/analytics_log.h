@@ -119,6 +119,7 @@ class AnalyticsLog {
   /// Records `e` in memory and appends it to its service's file.
   void report(AnalyticsEvent e);
   AnalyticsRecorder& recorder() { return recorder_; }
+  const AnalyticsRecorder& recorder() const { return recorder_; }
   AnalyticsState& state() { return state_; }
   const AnalyticsLogDef& def() const { return def_; }
   /// The file of a service ("" when in memory only).
