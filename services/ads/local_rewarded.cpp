@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "engine/services.h"
+#include "services/ads/video_overlay.h"
 
 namespace everyfix {
 
@@ -19,7 +20,7 @@ std::optional<bool>& forcedFill() {
   return f;
 }
 LocalRewardedProvider::OverlayFactory& overlayFactory() {
-  static LocalRewardedProvider::OverlayFactory f;
+  static LocalRewardedProvider::OverlayFactory f = makeVideoOverlay;
   return f;
 }
 const ef::LocalRewardedNumbers& numbers() { return ef::Services::current().settings->localRewarded; }
@@ -171,6 +172,10 @@ AdImpression LocalRewardedProvider::impression() const {
   i.revenueUsd = numbers().revenuePerImpressionUsd;
   i.valueMicros = std::llround(numbers().revenuePerImpressionUsd * 1e6);
   return i;
+}
+
+void LocalRewardedProvider::update() {
+  if (showing_ && overlay_) overlay_->setSecondsLeft(secondsLeft());
 }
 
 void LocalRewardedProvider::onDestroy() {

@@ -72,10 +72,12 @@ class LocalRewardedProvider : public ef::Component, public RewardedProvider {
   static void forceNextFill(bool fills);
   static void clearForced();
 
-  /// Makes the on-screen overlay of a showing video (none: nothing is drawn, timing is the same).
+  /// Makes the on-screen overlay of a showing video; the default is makeVideoOverlay
+  /// (video_overlay.h). An empty factory draws nothing; the timing stays the same.
   using OverlayFactory = std::function<std::unique_ptr<VideoOverlay>(LocalRewardedProvider&)>;
   static void setOverlayFactory(OverlayFactory f);
 
+  void update() override;
   void onDestroy() override;
   void fields(ef::FieldVisitor& v) override;
 

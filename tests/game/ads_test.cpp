@@ -4,14 +4,21 @@
 #include <gtest/gtest.h>
 
 #include "core/pref_keys.h"
+#include "engine/button.h"
+#include "engine/camera.h"
+#include "engine/driver.h"
 #include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/render.h"
 #include "engine/services.h"
 #include "engine/store.h"
 #include "services/ads/admob.h"
 #include "services/ads/ads_manager.h"
 #include "services/ads/ads_ui_manager.h"
 #include "services/ads/local_rewarded.h"
+#include "services/ads/video_overlay.h"
 #include "services/analytics/analytics_log.h"
+#include "services/game_services.h"
 
 using namespace everyfix;
 
@@ -378,4 +385,63 @@ TEST_F(LocalVideo, TheWholeServiceGrantsOnceOnTheDesktopProvider) {
   e.run(10);
   EXPECT_EQ(rewards, 1);
   EXPECT_EQ(e.clock().timeScale(), 1.0f);
+}
+
+TEST_F(LocalVideo, TheOverlayCountsDownAboveEverythingAndItsCloseButtonEndsTheVideoEarly) {
+  loadReady();
+  p->show();
+  e.run(1.0);
+  ef::Object* overlay = e.scene().find(kVideoOverlayName);
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->getComponent<ef::Canvas>()->sortingOrder, kVideoOverlaySortingOrder);
+  auto* countdown = e.scene().find(std::string(kVideoOverlayName) + "/Countdown")->getComponent<ef::Text>();
+  EXPECT_EQ(countdown->text, "Reward in 4 s");
+  auto* fill = e.scene().find(std::string(kVideoOverlayName) + "/Fill")->getComponent<ef::Image>();
+  EXPECT_NEAR(fill->fillAmount(), 1.0f / p->videoSeconds, 0.05f);
+  EXPECT_TRUE(e.scene().find(std::string(kVideoOverlayName) + "/Backdrop")->getComponent<ef::Image>()->raycastTarget());
+
+  e.scene().find(std::string(kVideoOverlayName) + "/Close")->getComponent<ef::Button>()->click();
+  e.frame(1.0 / 60);
+  EXPECT_EQ(e.scene().find(kVideoOverlayName), nullptr);
+  e.run(p->videoSeconds + 2);
+  EXPECT_EQ(events, (std::vector<std::string>{"shown", "paid", "closed"}));
+  EXPECT_EQ(e.clock().timeScale(), 1.0f);
+}
+
+TEST_F(LocalVideo, ScriptsForceTheNextVideoAndCountReports) {
+  auto* input = e.addSystem(std::make_unique<ef::InputSystem>());
+  ef::ScriptDriver driver{e, *input, ef::ScriptDriver::Hooks{[this] {
+                                                               e.frame(1.0 / 60);
+                                                               return 1.0 / 60;
+                                                             },
+                                                             {}, {}, {}, {}, {}, {}}};
+  std::vector<std::string> out;
+  driver.out = [&](const std::string& l) { out.push_back(l); };
+  registerServiceScriptCommands(driver);
+  GameServices::createObjects(e.scene());
+  int rewards = 0;
+  driver.addCommand("offer", [&](const ef::ScriptArgs&) { AdsManager::Show([&] { ++rewards; }); });
+  int rc = driver.runText(
+      "ad fill\n"
+      "wait 4\n"
+      "ad close\n"
+      "offer\n"
+      "wait 3\n"
+      "expect event ad \"Show\" count 1\n"
+      "expect event revenue \"ad_revenue\" count 2\n"
+      "ad fill\n"
+      "wait 3\n"
+      "ad watch\n"
+      "offer\n"
+      "expect timescale 0\n"
+      "wait 7\n"
+      "expect event ad \"Show\" count 2\n"
+      "expect event design \"Nothing\"\n");
+  EXPECT_EQ(rewards, 1);  // the closed video granted nothing, the watched one once
+  EXPECT_NE(rc, 0);       // the last expectation fails: no such design event
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.back(), "4 passed, 1 failed");
+  out.clear();
+  EXPECT_NE(driver.runText("ad sometimes\n"), 0);
+  EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](auto& l) { return l.find("use: ad") != std::string::npos; }));
 }
