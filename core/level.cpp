@@ -76,7 +76,10 @@ void Level::playSound(ef::AudioSource* source) const {
   if (source && GameManager::Instance().CanPlaySounds()) source->play();
 }
 
-bool Level::isSimple() { return GameManager::Instance().isSimpleLevelSelection; }
+bool Level::isSimple() {
+  const auto& gm = GameManager::Instance();
+  return gm.isSimpleLevelSelection || gm.isBundleLevelMode;
+}
 
 void Level::fields(ef::FieldVisitor& v) {
   v.field("isUsingRewScenario", isUsingRewScenario);
