@@ -4,6 +4,7 @@
 
 #include "engine/driver.h"
 #include "engine/scene.h"
+#include "engine/script_runner.h"
 #include "services/ads/admob.h"
 #include "services/ads/ads_manager.h"
 #include "services/ads/local_rewarded.h"
@@ -41,6 +42,12 @@ ef::Object* GameServices::createObjects(ef::Scene& scene) {
 void clearServiceLogs() { AnalyticsLog::current().recorder().clear(); }
 
 void registerServiceScriptCommands(ef::ScriptDriver& driver) {
+  // `clear logs` forgets the analytics reports as well as what the driver's own hook clears.
+  driver.addCommand("clear", [&driver](const ef::ScriptArgs& a) {
+    if (a[1] != "logs") throw ef::ScriptError("use: clear logs");
+    if (driver.hooks().clearLogs) driver.hooks().clearLogs();
+    clearServiceLogs();
+  });
   driver.addCommand("ad", [](const ef::ScriptArgs& a) {
     const std::string& w = a[1];
     if (w == "fill" || w == "nofill") {
@@ -60,5 +67,8 @@ void registerServiceScriptCommands(ef::ScriptDriver& driver) {
     return n > 0;
   });
 }
+
+// Every script the application plays knows these words.
+static ef::ScriptExtension serviceWords(registerServiceScriptCommands);
 
 }  // namespace everyfix

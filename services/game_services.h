@@ -5,7 +5,6 @@
 //   GameServices services({dataDir, remoteConfigFlag});   // kept for the whole run
 //   RemoteConfig::onAdTimer() = [](int s) { ...AdsTimer::instance->timeLeft = s... };
 //   GameServices::createObjects(engine.scene());           // or the first scene's data holds them
-//   registerServiceScriptCommands(driver);                 // when a script runs
 #pragma once
 
 #include <cstdint>
@@ -51,12 +50,13 @@ class GameServices {
 /// Forgets what the test driver reads of the services (the analytics recorder).
 void clearServiceLogs();
 
-/// Test-driver words of the services:
+/// Test-driver words of the services (registered with every script the application plays):
 ///   ad watch|close|fail                  how the next rewarded video ends
 ///   ad fill|nofill                       whether the next video load brings one
 ///   event KIND "NAME" [count N]          reports recorded since the logs were cleared
 ///                                        (KIND: design, progression, ad, gamedata, named, revenue ...);
 ///                                        without a count: at least one
+///   clear logs                           also forgets the analytics reports
 void registerServiceScriptCommands(ef::ScriptDriver& driver);
 
 }  // namespace everyfix

@@ -31,6 +31,7 @@ struct ScriptedProvider : RewardedProvider {
   std::vector<double> loadTimes;  // game time of each load request
   int shows = 0;
   bool failLoads = false;  // every load fails as soon as it is asked for
+  bool throws = false;     // show() raises, as a broken network library might
 
   void initialize(const std::string&, bool, std::function<void()> started) override {
     initialized = true;
@@ -41,7 +42,10 @@ struct ScriptedProvider : RewardedProvider {
     if (failLoads) notifyLoadFailed(204, "No fill");
   }
   bool isReady() const override { return ready; }
-  void show() override { ++shows; }
+  void show() override {
+    if (throws) throw std::runtime_error("network broke");
+    ++shows;
+  }
   void discard() override { ready = false; }
 
   void start() { startedCb(); }
@@ -248,6 +252,12 @@ TEST_F(AdsTest, OneServicePersistsAndACallbackThatThrowsIsContained) {
   ads->ShowRewardedAd([] { throw std::runtime_error("offer broke"); });
   primary.watched();
   EXPECT_TRUE(logged("Rewarded callback failed: offer broke"));
+
+  // A network that throws: the offer simply grants nothing.
+  primary.loaded();
+  primary.throws = true;
+  EXPECT_NO_THROW(ads->ShowRewardedAd(counting(&rewards)));
+  EXPECT_EQ(rewards, 0);
 }
 
 TEST(AdsUi, OffersAreRenamedByTheirIndex) {
@@ -410,11 +420,12 @@ TEST_F(LocalVideo, TheOverlayCountsDownAboveEverythingAndItsCloseButtonEndsTheVi
 
 TEST_F(LocalVideo, ScriptsForceTheNextVideoAndCountReports) {
   auto* input = e.addSystem(std::make_unique<ef::InputSystem>());
-  ef::ScriptDriver driver{e, *input, ef::ScriptDriver::Hooks{[this] {
-                                                               e.frame(1.0 / 60);
-                                                               return 1.0 / 60;
-                                                             },
-                                                             {}, {}, {}, {}, {}, {}}};
+  ef::ScriptDriver::Hooks hooks;
+  hooks.step = [this] {
+    e.frame(1.0 / 60);
+    return 1.0 / 60;
+  };
+  ef::ScriptDriver driver{e, *input, hooks};
   std::vector<std::string> out;
   driver.out = [&](const std::string& l) { out.push_back(l); };
   registerServiceScriptCommands(driver);
@@ -436,11 +447,13 @@ TEST_F(LocalVideo, ScriptsForceTheNextVideoAndCountReports) {
       "expect timescale 0\n"
       "wait 7\n"
       "expect event ad \"Show\" count 2\n"
+      "clear logs\n"
+      "expect event ad \"Show\" count 0\n"
       "expect event design \"Nothing\"\n");
   EXPECT_EQ(rewards, 1);  // the closed video granted nothing, the watched one once
   EXPECT_NE(rc, 0);       // the last expectation fails: no such design event
   ASSERT_FALSE(out.empty());
-  EXPECT_EQ(out.back(), "4 passed, 1 failed");
+  EXPECT_EQ(out.back(), "5 passed, 1 failed");
   out.clear();
   EXPECT_NE(driver.runText("ad sometimes\n"), 0);
   EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](auto& l) { return l.find("use: ad") != std::string::npos; }));
