@@ -1,0 +1,35 @@
+#include "core/startup.h"
+
+#include "core/pref_keys.h"
+#include "engine/engine.h"
+#include "engine/fields.h"
+#include "engine/store.h"
+#include "engine/tween.h"
+
+namespace everyfix {
+
+void applyRunStartValues() {
+  ef::Prefs::setFloat(keys::kMinTime, 10.0f);
+  ef::Prefs::setInt(keys::kBasketBallCount, 0);
+  ef::Prefs::setInt(keys::kGlassBallCount, 0);
+  ef::Prefs::setInt(keys::kAnimLevels, 0);
+  ef::Prefs::setInt(keys::kSounds, 0);
+}
+
+void SplashScene::start() {
+  ef::Engine::current().clock().setTargetFrameRate(60);
+  applyRunStartValues();
+  if (loading) ef::tween::fill(loading, 1.0f, kSplashSeconds).ease(ef::Ease::Linear);
+  startSequence(LoadMenu());
+}
+
+ef::Sequence SplashScene::LoadMenu() {
+  co_await ef::wait(kSplashSeconds);
+  ef::Engine::current().loadScene(kMainMenuScene);
+}
+
+void SplashScene::fields(ef::FieldVisitor& v) { v.field("loading", loading); }
+
+EF_REGISTER_COMPONENT(SplashScene);
+
+}  // namespace everyfix
