@@ -1,9 +1,11 @@
 #include "core/startup.h"
 
 #include "core/pref_keys.h"
+#include "engine/driver.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "engine/store.h"
+#include "engine/script_runner.h"
 #include "engine/tween.h"
 
 namespace everyfix {
@@ -31,5 +33,15 @@ ef::Sequence SplashScene::LoadMenu() {
 void SplashScene::fields(ef::FieldVisitor& v) { v.field("loading", loading); }
 
 EF_REGISTER_COMPONENT(SplashScene);
+
+// Scripts check flags that must stay unwritten: `expect unset KEY` holds while KEY has no value.
+static ef::ScriptExtension unsetCondition([](ef::ScriptDriver& d) {
+  d.addCondition("unset", [](const ef::ScriptArgs& a, std::string& why) {
+    if (!a.has(1)) throw ef::ScriptError("use: unset KEY");
+    if (!ef::Prefs::hasKey(a[1])) return true;
+    why = a[1] + " is " + std::to_string(ef::Prefs::getInt(a[1], 0));
+    return false;
+  });
+});
 
 }  // namespace everyfix
