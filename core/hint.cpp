@@ -7,6 +7,7 @@
 #include "engine/store.h"
 #include "engine/tween.h"
 #include "presentation/sfx_vfx_manager.h"
+#include "ui/ui_action.h"
 
 namespace everyfix {
 
@@ -68,7 +69,8 @@ void LevelManager::VideoWatchedForHint() {
 
 void Hint::start() {
   UpdateOnUi();
-  if (auto* b = object().getComponent<ef::Button>(); b && !wired_) {
+  // A button bound by name ("Hint.OnClickHintUIBtn") needs nothing more; a bare one is wired here.
+  if (auto* b = object().getComponent<ef::Button>(); b && !wired_ && !object().getComponent<UiAction>()) {
     wired_ = true;
     b->onClick.subscribe([this] { OnClickHintUIBtn(); });
   }
@@ -96,7 +98,7 @@ void Hint::fields(ef::FieldVisitor& v) {
 LevelManager* HintBulb::manager() const { return _script ? _script : LevelManager::instance; }
 
 void HintBulb::start() {
-  if (auto* b = object().getComponent<ef::Button>(); b && !wired_) {
+  if (auto* b = object().getComponent<ef::Button>(); b && !wired_ && !object().getComponent<UiAction>()) {
     wired_ = true;
     b->onClick.subscribe([this] { OnClickBulb(); });
   }

@@ -4,7 +4,6 @@
 #include "core/level_manager.h"
 
 #include <filesystem>
-#include <functional>
 
 #include "core/analytics_facades.h"
 #include "core/game_manager.h"
@@ -14,7 +13,6 @@
 #include "core/level_catalogue.h"
 #include "core/pref_keys.h"
 #include "engine/audio.h"
-#include "engine/button.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "engine/scene_file.h"
@@ -42,25 +40,7 @@ void LevelManager::onDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void LevelManager::wireButtons() {
-  if (wired_) return;
-  wired_ = true;
-  auto onClick = [](ef::Object* o, std::function<void()> fn) {
-    if (auto* b = o ? o->getComponent<ef::Button>() : nullptr) b->onClick.subscribe(std::move(fn));
-  };
-  onClick(hintCloseBtn, [this] { CloseHintScreen(); });
-  onClick(NotificationButton, [this] { OnNotification(); });
-  // Replay during the completion window reloads the level before anything is saved.
-  onClick(replayBtn, [this] {
-    if (UiManager::instance)
-      UiManager::instance->OnclickReplay();
-    else
-      loadNow(scene().name());
-  });
-}
-
 void LevelManager::start() {
-  wireButtons();
   if (UiManager::instance) UiManager::instance->isClickHome = false;
   if (!LoadLevel()) return;
   auto& gm = GameManager::Instance();
@@ -178,7 +158,6 @@ void LevelManager::fields(ef::FieldVisitor& v) {
   v.field("hintBtn", hintBtn);
   v.field("hintBulb", hintBulb);
   v.field("hintBulbPos", hintBulbPos);
-  v.field("hintCloseBtn", hintCloseBtn);
   v.field("thumbsUp", thumbsUp);
   v.field("fadingLayer", fadingLayer);
   v.field("replayBtn", replayBtn);

@@ -46,7 +46,6 @@ class LevelManager : public ef::Component {
   ef::Object* hintBtn = nullptr;
   ef::Object* hintBulb = nullptr;
   ef::Object* hintBulbPos = nullptr;
-  ef::Object* hintCloseBtn = nullptr;  ///< the hint screen's close control
   // Completion screen.
   ef::Object* thumbsUp = nullptr;
   ef::Object* fadingLayer = nullptr;
@@ -96,8 +95,6 @@ class LevelManager : public ef::Component {
   void completionEffects();
   void loadNow(const std::string& sceneName);
   void switchScene(const std::string& sceneName, bool showAds);
-  void wireButtons();
-  bool wired_ = false;
 };
 
 }  // namespace everyfix
