@@ -49,7 +49,7 @@ AnimationClip tapDrip() {
 }
 
 AnimationClip tapWrench() {
-  const Vec2 out{3.6f, 1.07f}, nut{-0.46f, 1.07f};
+  const Vec2 out{4.3f, 1.07f}, nut{-0.46f, 1.07f};
   return AnimationClip::make("MenuTapWrench")
       .length(2.2f)
       .active("Drop", {{0, false}})
