@@ -70,7 +70,11 @@ void MenuKnob::setAnimatorEnabled(bool on) {
   if (auto* a = object().getComponent<ef::Animator>()) a->setEnabled(on);
 }
 
-void MenuKnob::lockForPlay() { is_dragable = false; }
+void MenuKnob::lockForPlay() {
+  is_dragable = false;
+  // Heading for the end of the track now: a finger lifted mid-slide must not yank it back.
+  is_allowed_to_return = false;
+}
 
 ef::Vec2 MenuKnob::dragTarget(const ef::PointerEvent& e) const {
   ef::Vec2 t = ef::Draggable::dragTarget(e);

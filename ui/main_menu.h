@@ -60,7 +60,8 @@ class MenuKnob : public ef::Draggable {
   bool isPointerDown = false;
   bool isVibrating = false;
 
-  /// Stops following the pointer for good (the automatic slide and the end of the track).
+  /// Stops following the pointer for good, and a release no longer puts the knob back (the
+  /// automatic slide and the end of the track).
   void lockForPlay();
 
   void onPointerDown(const ef::PointerEvent& e) override;

@@ -211,6 +211,21 @@ TEST_F(KnobTest, ALockedKnobIgnoresThePointerAndAStrayReleaseMovesNothing) {
   EXPECT_NEAR(knob->localPosition().x, -1, 1e-6);
 }
 
+TEST_F(KnobTest, AFingerHeldWhenTheAutomaticSlideStartsNoLongerSteersTheKnob) {
+  k->onPointerDown(at({-2, -3}));
+  hold({-1.5f, -3}, 5);
+  while (e.clock().time() < 7.2) {
+    k->onPointerDrag(at({-3, -3}));  // pulling left against the slide
+    e.frame(1.0 / 60);
+  }
+  float x = knob->position().x;
+  EXPECT_GT(x, -1.5f);
+  k->onPointerUp(at({-3, -3}));
+  EXPECT_NEAR(knob->position().x, x, 1e-6);  // not yanked back to the press
+  while (!enteredLevels && e.clock().time() < 9) e.frame(1.0 / 60);
+  EXPECT_TRUE(enteredLevels);
+}
+
 TEST_F(KnobTest, SlidingToTheEndStartsTheGameOnce) {
   k->onPointerDown(at({-2, -3}));
   hold({3, -3}, 60);
