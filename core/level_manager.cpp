@@ -59,8 +59,9 @@ bool LevelManager::LoadLevel() {
     curLevelNumber = gm.isSimpleLevelSelection && !gm.camefromLevelSelection
                          ? ef::Prefs::getInt(keys::kLevelNumber, 0)
                          : gm.selectedLevel;
+    // Players count levels from 1, as the completion screen does ("LEVEL " + the next index).
     if (UiManager::instance && UiManager::instance->levelNumberText)
-      UiManager::instance->levelNumberText->setText(std::to_string(curLevelNumber));
+      UiManager::instance->levelNumberText->setText(std::to_string(curLevelNumber + 1));
     announceChapter();
     info = LevelCatalogue::at(levels, curLevelNumber);
   } else {

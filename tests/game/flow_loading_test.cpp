@@ -27,7 +27,8 @@ TEST_F(Loading, PicksTheLevelByArrangementAndOrigin) {
     gm().selectedLevel = c.selected;
     enter();
     EXPECT_EQ(lm()->curLevelNumber, c.expected);
-    if (ui()->levelNumberText) EXPECT_EQ(ui()->levelNumberText->text, std::to_string(c.expected));
+    // The top bar counts from 1 for the player.
+    if (ui()->levelNumberText) EXPECT_EQ(ui()->levelNumberText->text, std::to_string(c.expected + 1));
   }
 }
 
