@@ -40,16 +40,10 @@ bool VibrationLog::parse(const std::string& word, VibrationType::vibType& out) {
 
 namespace {
 
-// `vibration TYPE [count N]`, and `clear logs` forgets the vibrations too. The driver keeps one
-// command per name, so this replaces its "clear" with one that still clears the engine's logs.
+// `vibration TYPE [count N]`; `clear logs` forgets the vibrations too.
 ef::ScriptExtension vibrationScript([](ef::ScriptDriver& d) {
   VibrationLog::clear();  // a script counts from its own start
-  auto engineClear = d.hooks().clearLogs;
-  d.addCommand("clear", [engineClear](const ef::ScriptArgs& a) {
-    if (a[1] != "logs") throw ef::ScriptError("use: clear logs");
-    if (engineClear) engineClear();
-    VibrationLog::clear();
-  });
+  d.addLogClearer([] { VibrationLog::clear(); });
   d.addCondition("vibration", [](const ef::ScriptArgs& a, std::string& why) {
     VibrationType::vibType t;
     if (!VibrationLog::parse(a[1], t))

@@ -1,5 +1,6 @@
 #include "presentation/effects/pop_effect.h"
 
+#include "engine/engine.h"
 #include "engine/fields.h"
 
 namespace everyfix {
@@ -20,6 +21,13 @@ void PopEffect::Start_Animation() {
 }
 
 void PopEffect::pulse() {
+  // A pulse of no length shows nothing, and restarting it from its own end at the same moment
+  // would never let the frame finish.
+  if (!(time > 0)) {
+    pulse_ = {};
+    ef::logLine("PopEffect on " + object().path() + ": time must be above 0, not pulsing");
+    return;
+  }
   ef::Object* o = gameObject();
   ef::Ref<PopEffect> self = this;
   // Each pulse starts the next from its own end rather than looping one tween: the grow target and

@@ -10,6 +10,7 @@
 //  - Stop_Animation puts the scale back to 1 (not to `org_scale_value`), and only the first time:
 //    later stops leave the scale alone, because `hasRestoredSize` stays set.
 //  - Only x and y scale: the world is flat.
+//  - A `time` of 0 or less does not pulse at all (logged): a pulse of no length shows nothing.
 #pragma once
 
 #include "engine/component.h"

@@ -51,6 +51,12 @@ bool parseKind(std::string_view word, EventKind& out) {
 
 // --- recorder --------------------------------------------------------------------------------------
 
+void AnalyticsRecorder::add(AnalyticsEvent e) {
+  // Dropping a block at a time keeps adds cheap on average.
+  if (events_.size() >= kMaxEvents) events_.erase(events_.begin(), events_.begin() + kMaxEvents / 10);
+  events_.push_back(std::move(e));
+}
+
 size_t AnalyticsRecorder::count(EventKind kind) const {
   size_t n = 0;
   for (auto& e : events_) n += e.kind == kind;

@@ -62,10 +62,12 @@ struct AnalyticsState {
   DependencyStatus localDependencies = DependencyStatus::Available;
 };
 
-/// The in-memory record of every report since the last clear.
+/// The in-memory record of the reports since the last clear. It keeps the newest `kMaxEvents`,
+/// so a long session does not grow without end (the files keep what matters).
 class AnalyticsRecorder {
  public:
-  void add(AnalyticsEvent e) { events_.push_back(std::move(e)); }
+  static constexpr size_t kMaxEvents = 20000;
+  void add(AnalyticsEvent e);
   void clear() { events_.clear(); }
   const std::vector<AnalyticsEvent>& events() const { return events_; }
   /// Reports of `kind` (and of `name` when given) since the last clear.

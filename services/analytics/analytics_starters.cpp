@@ -64,7 +64,9 @@ void FirebaseManager::awake() {
 }
 
 void FirebaseManager::onDestroy() {
-  if (!duplicate_ && liveFirebase().get() == this) liveFirebase() = nullptr;
+  if (duplicate_ || liveFirebase().get() != this) return;
+  liveFirebase() = nullptr;
+  RemoteConfig::resetRun();  // the next service object (a new run, a test) fetches again
 }
 
 void FirebaseManager::onDependencies(DependencyStatus s) {

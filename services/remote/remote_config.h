@@ -58,7 +58,8 @@ struct RemoteConfig {
 
   /// Reads a remote-values file the way a fetch does.
   static FetchResult fetchFile(const std::string& path);
-  /// Forgets this run's fetch and values (tests). Hooks and source stay.
+  /// Forgets this run's fetch and values (the live FirebaseManager going away does this). Hooks
+  /// and source stay.
   static void resetRun();
 };
 

@@ -6,7 +6,9 @@
 #include "core/pref_keys.h"
 #include "engine/button.h"
 #include "engine/camera.h"
+#include "engine/driver.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/render.h"
 #include "engine/services.h"
 #include "engine/store.h"
@@ -16,6 +18,7 @@
 #include "services/ads/local_rewarded.h"
 #include "services/ads/video_overlay.h"
 #include "services/analytics/analytics_log.h"
+#include "services/game_services.h"
 
 using namespace everyfix;
 
@@ -28,6 +31,7 @@ struct ScriptedProvider : RewardedProvider {
   std::vector<double> loadTimes;  // game time of each load request
   int shows = 0;
   bool failLoads = false;  // every load fails as soon as it is asked for
+  bool throws = false;     // show() raises, as a broken network library might
 
   void initialize(const std::string&, bool, std::function<void()> started) override {
     initialized = true;
@@ -38,7 +42,10 @@ struct ScriptedProvider : RewardedProvider {
     if (failLoads) notifyLoadFailed(204, "No fill");
   }
   bool isReady() const override { return ready; }
-  void show() override { ++shows; }
+  void show() override {
+    if (throws) throw std::runtime_error("network broke");
+    ++shows;
+  }
   void discard() override { ready = false; }
 
   void start() { startedCb(); }
@@ -245,6 +252,12 @@ TEST_F(AdsTest, OneServicePersistsAndACallbackThatThrowsIsContained) {
   ads->ShowRewardedAd([] { throw std::runtime_error("offer broke"); });
   primary.watched();
   EXPECT_TRUE(logged("Rewarded callback failed: offer broke"));
+
+  // A network that throws: the offer simply grants nothing.
+  primary.loaded();
+  primary.throws = true;
+  EXPECT_NO_THROW(ads->ShowRewardedAd(counting(&rewards)));
+  EXPECT_EQ(rewards, 0);
 }
 
 TEST(AdsUi, OffersAreRenamedByTheirIndex) {
@@ -403,4 +416,45 @@ TEST_F(LocalVideo, TheOverlayCountsDownAboveEverythingAndItsCloseButtonEndsTheVi
   e.run(p->videoSeconds + 2);
   EXPECT_EQ(events, (std::vector<std::string>{"shown", "paid", "closed"}));
   EXPECT_EQ(e.clock().timeScale(), 1.0f);
+}
+
+TEST_F(LocalVideo, ScriptsForceTheNextVideoAndCountReports) {
+  auto* input = e.addSystem(std::make_unique<ef::InputSystem>());
+  ef::ScriptDriver::Hooks hooks;
+  hooks.step = [this] {
+    e.frame(1.0 / 60);
+    return 1.0 / 60;
+  };
+  ef::ScriptDriver driver{e, *input, hooks};
+  std::vector<std::string> out;
+  driver.out = [&](const std::string& l) { out.push_back(l); };
+  registerServiceScriptCommands(driver);
+  GameServices::createObjects(e.scene());
+  int rewards = 0;
+  driver.addCommand("offer", [&](const ef::ScriptArgs&) { AdsManager::Show([&] { ++rewards; }); });
+  int rc = driver.runText(
+      "ad fill\n"
+      "wait 4\n"
+      "ad close\n"
+      "offer\n"
+      "wait 3\n"
+      "expect event ad \"Show\" count 1\n"
+      "expect event revenue \"ad_revenue\" count 2\n"
+      "ad fill\n"
+      "wait 3\n"
+      "ad watch\n"
+      "offer\n"
+      "expect timescale 0\n"
+      "wait 7\n"
+      "expect event ad \"Show\" count 2\n"
+      "clear logs\n"
+      "expect event ad \"Show\" count 0\n"
+      "expect event design \"Nothing\"\n");
+  EXPECT_EQ(rewards, 1);  // the closed video granted nothing, the watched one once
+  EXPECT_NE(rc, 0);       // the last expectation fails: no such design event
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.back(), "5 passed, 1 failed");
+  out.clear();
+  EXPECT_NE(driver.runText("ad sometimes\n"), 0);
+  EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](auto& l) { return l.find("use: ad") != std::string::npos; }));
 }

@@ -318,3 +318,14 @@ TEST(AnalyticsFiles, AnUnwritableFolderKeepsReportsInMemoryAndSaysSoOnce) {
   EXPECT_EQ(lines.size(), 1u);
   fs::remove(blocker);
 }
+
+TEST(AnalyticsMemory, TheRecorderKeepsTheNewestReportsOfALongSession) {
+  AnalyticsRecorder rec;
+  const size_t total = AnalyticsRecorder::kMaxEvents + 5000;
+  for (size_t i = 0; i < total; ++i)
+    rec.add({AnalyticsService::Events, EventKind::Design, "e" + std::to_string(i)});
+  EXPECT_LE(rec.events().size(), AnalyticsRecorder::kMaxEvents);
+  EXPECT_GE(rec.events().size(), AnalyticsRecorder::kMaxEvents * 9 / 10);
+  EXPECT_EQ(rec.events().back().name, "e" + std::to_string(total - 1));
+  EXPECT_EQ(rec.count(EventKind::Design, "e0"), 0u);
+}

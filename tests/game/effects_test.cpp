@@ -145,14 +145,17 @@ TEST_F(Effects, PopOnItsOwnScalePausesBeforeEverySecondPulse) {
     lo = std::min(lo, s);
     hi = std::max(hi, s);
     const bool paused = (time >= 0.5 && time <= 1.0) || (time >= 2.0 && time <= 2.5);
-    if (paused) EXPECT_NEAR(s, 2, 1e-6) << "pause at " << time;
-    else if (std::fmod(time, 0.5) != 0) EXPECT_GT(s, 2.0f + 1e-5f) << "pulsing at " << time;
+    if (paused) {
+      EXPECT_NEAR(s, 2, 1e-6) << "pause at " << time;
+    } else if (std::fmod(time, 0.5) != 0) {
+      EXPECT_GT(s, 2.0f + 1e-5f) << "pulsing at " << time;
+    }
   }
   EXPECT_NEAR(lo, 2, 1e-5);
   EXPECT_NEAR(hi, 2.2, 1e-5);
 }
 
-TEST_F(Effects, PopWithoutOwnScalePulsesBetweenOneAndAHalfTenthMoreWithoutPause) {
+TEST_F(Effects, PopWithoutOwnScalePulsesBetweenOneAndOnePointOneWithoutPause) {
   ef::Object* o = engine.scene().create("Icon");
   o->setLocalScale({3, 3});  // ignored: this pulse always runs 1 → 1.1 → 1
   auto* pop = o->addComponent<PopEffect>();
@@ -194,6 +197,21 @@ TEST_F(Effects, PopStopRestoresScaleOneOnlyOnceAndStartNeverStacksPulses) {
   pop->Stop_Animation();  // the second stop leaves the scale where it is
   EXPECT_EQ(o->localScale(), mid);
   EXPECT_GT(mid.x, 3.0f);
+}
+
+TEST_F(Effects, PopOfNoLengthDoesNotPulseRatherThanHangingTheFrame) {
+  for (bool own : {false, true}) {
+    ef::Object* o = engine.scene().create("Flat");
+    o->setLocalScale({2, 2});
+    auto* pop = o->addComponent<PopEffect>();
+    pop->consider_own_scale = own;
+    pop->autoAnimate = true;
+    pop->time = 0;
+    frames(3);
+    EXPECT_FALSE(pop->isAnimating());
+    EXPECT_EQ(ef::tween::countOf(o), 0);
+    EXPECT_EQ(o->localScale(), (Vec2{2, 2}));
+  }
 }
 
 TEST_F(Effects, TiltFollowsWorldXHeldBetweenZeroAndOneHundredTwenty) {

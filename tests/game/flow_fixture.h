@@ -18,6 +18,9 @@
 #include "engine/engine.h"
 #include "engine/store.h"
 #include "engine/tween.h"
+#include "presentation/vibration.h"
+#include "presentation/vibration_log.h"
+#include "ui/ui_manager.h"
 #include "services/analytics/analytics_log.h"
 
 namespace everyfix::testing {
@@ -39,6 +42,7 @@ struct FlowFixture : ::testing::Test {
     engine->addSystem(std::make_unique<ef::TweenSystem>());
     ef::AudioSettings audio;
     audio.assetRoot = EVERYFIX_ASSET_DIR;
+    audio.cacheDir = std::string(EVERYFIX_TEST_TMP) + "/sound-cache";  // the music renders once
     engine->addSystem(std::make_unique<ef::AudioSystem>(audio));
     registerGameScenes(*engine);
   }
@@ -65,8 +69,32 @@ struct FlowFixture : ::testing::Test {
   }
   void enter() {
     ASSERT_TRUE(engine->loadSceneNow("Levels"));
+    addUiIfMissing();
     frames(1);  // the manager starts and builds the level
   }
+  /// The interface file may not carry a controller yet: a bare one with the dialogues the flow
+  /// opens, and a vibrator, so the flow's calls into them can be seen.
+  void addUiIfMissing() {
+    if (!UiManager::instance) {
+      ef::Scene& s = engine->scene();
+      ef::Object* root = s.create("TestUi");
+      s.beginBatch();
+      auto* ui = root->addComponent<UiManager>();
+      ui->dialogues = s.create("dialogues", root);
+      for (auto [slot, name] : {std::pair{&ui->chapterDialogue, "chapterDialogue"},
+                                {&ui->levelFailDialogue, "levelFailDialogue"},
+                                {&ui->rate_us_dialogue, "rate_us_dialogue"},
+                                {&ui->levelcompleteDialogue, "levelcompleteDialogue"}}) {
+        *slot = s.create(name, ui->dialogues);
+        (*slot)->setActive(false);
+      }
+      ui->dialogues->setActive(false);
+      s.endBatch();
+    }
+    if (!MyVibrator::instance) engine->scene().create("TestVibrator")->addComponent<MyVibrator>();
+    VibrationLog::clear();
+  }
+  UiManager* ui() { return UiManager::instance; }
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine->frame(kFrame);
   }
