@@ -76,10 +76,14 @@ struct PencilLevel : everyfix::testing::FlowFixture {
     p.onPointerUp(at(pointer));
     frames(1);
   }
-  // Gripped by the middle, lifted level with the mouth just outside it, pushed in tip first.
-  void pushIn(Pencil& p, float tipX) {
+  // Gripped by the middle and brought level with the mouth, well to its right.
+  void toLane(Pencil& p) {
     press(p, middle(p));
-    dragTo(p, {mouth().x + 0.4f + length(p) / 2, mouth().y});
+    dragTo(p, {mouth().x + 1.5f + length(p) / 2, mouth().y});
+  }
+  // ... then pushed in tip first.
+  void pushIn(Pencil& p, float tipX) {
+    toLane(p);
     dragTo(p, {tipX + length(p) / 2, mouth().y});
   }
   // Grips the pencil just outside the sharpener and pulls it out to `to`.
@@ -119,10 +123,9 @@ TEST_F(PencilLevel, APencilPushedInTipFirstIsPinnedAtTheBladeAndSharpIn3_1Second
   enterLevel(true);
   Pencil& p = pencil(0);
   EXPECT_EQ(p.sortingOrder(), Sharpener::kRestOrder);
-  press(p, middle(p));
+  toLane(p);
   EXPECT_EQ(p.sortingOrder(), Sharpener::kHeldOrder);
   EXPECT_FALSE(p.shadowObj->activeSelf());
-  dragTo(p, {mouth().x + 0.4f + length(p) / 2, mouth().y});
   EXPECT_FALSE(p.isLockX) << "the tip is still outside the mouth";
 
   // Pushed in slowly, frame by frame, so the moment the blade takes it is known to a frame.
@@ -220,9 +223,7 @@ TEST_F(PencilLevel, WhileAPencilIsInTheMouthOnlyThatPencilTakesPresses) {
   Pencil& in = pencil(0);
   Pencil& other = pencil(2);
   // Into the mouth, but let go before it reaches the blade.
-  press(in, middle(in));
-  dragTo(in, {mouth().x + 0.4f + length(in) / 2, mouth().y});
-  dragTo(in, {mouth().x - 0.1f + length(in) / 2, mouth().y});
+  pushIn(in, mouth().x - 0.1f);
   release(in);
   ASSERT_TRUE(in.isLockX);
   ASSERT_FALSE(in.lockPosition);
