@@ -4,6 +4,7 @@
 #include "core/level_registry.h"
 #include "engine/fields.h"
 #include "engine/physics.h"
+#include "engine/time.h"
 #include "levels/Level35_PencilSharpener/Level35_Pencil.h"
 #include "levels/Level35_PencilSharpener/Level35_PencilDetector.h"
 #include "presentation/vibration.h"
@@ -21,6 +22,8 @@ void Level35_PencilSharpener::start() {
 }
 
 void Level35_PencilSharpener::update() {
+  // The pause holds the sharpening (game time stops) but not the sound: the grinding waits too.
+  if (grinding_) setSharpeningVolume(ef::Time::timeScale() > 0 && GameManager::Instance().CanPlaySounds() ? 1 : 0);
   if (!isWin) CheckCondition();
 }
 
@@ -86,6 +89,7 @@ ef::Sequence Level35_PencilSharpener::sharpen(Level35_Pencil* pencil) {
     if (pencilSharpeningAudio && !pencilSharpeningAudio->isPlaying()) playSound(pencilSharpeningAudio);
   }
   MyVibrator::Play(VibrationType::rigid, true);
+  grinding_ = true;
   ashes = pencil->ashes;
   co_await ef::wait(kFirstShavingDelay);
   // 2. Three shavings, one a second.
@@ -98,6 +102,7 @@ ef::Sequence Level35_PencilSharpener::sharpen(Level35_Pencil* pencil) {
   if (pencil->HeadObj) pencil->HeadObj->setActive(true);
   if (stoper) stoper->DoReleasePencil();
   if (detector) detector->BackWard = true;
+  grinding_ = false;
   setSharpeningVolume(0);
   MyVibrator::Stop();
 }

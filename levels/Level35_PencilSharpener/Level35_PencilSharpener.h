@@ -96,6 +96,7 @@ class Level35_PencilSharpener : public Level {
  private:
   ef::Sequence sharpen(Level35_Pencil* pencil);
   void setSharpeningVolume(float v);
+  bool grinding_ = false;  // between the first shaving's wait and the sharp tip
 };
 
 }  // namespace everyfix

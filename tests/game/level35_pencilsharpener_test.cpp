@@ -370,3 +370,26 @@ TEST_F(PencilLevel, WithSoundsOffNothingIsHeard) {
   EXPECT_FALSE(lvl()->pencilSharpeningAudio->isPlaying());
   EXPECT_FLOAT_EQ(lvl()->pencilSharpeningAudio->volume(), 0);
 }
+
+TEST_F(PencilLevel, APauseHoldsTheSharpeningAndSilencesItsGrinding) {
+  enterLevel(true);
+  Pencil& p = pencil(2);
+  pushIn(p, blade().x - 0.5f);
+  release(p);
+  ASSERT_TRUE(p.lockPosition);
+  seconds(1.0);
+  EXPECT_FLOAT_EQ(lvl()->pencilSharpeningAudio->volume(), 1);
+
+  engine->clock().setTimeScale(0);
+  seconds(5.0);
+  EXPECT_FLOAT_EQ(lvl()->pencilSharpeningAudio->volume(), 0);
+  EXPECT_FALSE(p.isSharp()) << "paused time does not sharpen";
+  EXPECT_EQ(shavingsShown(p), 1);
+
+  engine->clock().setTimeScale(1);
+  frames(1);
+  EXPECT_FLOAT_EQ(lvl()->pencilSharpeningAudio->volume(), 1);
+  seconds(2.2);
+  EXPECT_TRUE(p.isSharp());
+  EXPECT_FLOAT_EQ(lvl()->pencilSharpeningAudio->volume(), 0);
+}
