@@ -43,8 +43,10 @@ bool Level10::PlaceWeightOnBar(Level10Weights* w, int targetPlacement) {
   index(side) += 1;
   ef::Object& o = w->object();
   o.setParent(row(side)[index(side)], true);
+  ++slides_;
   ef::tween::localRotate(&o, 0, kPlaceTime);
-  ef::tween::localMove(&o, {0, 0}, kPlaceTime).onComplete([this, w, side] {
+  // The count goes down however the slide ends, so a slide cut short never locks the weights.
+  ef::tween::localMove(&o, {0, 0}, kPlaceTime).onKill([this] { --slides_; }).onComplete([this, w, side] {
     // 4.1
     AddWeights(side, w->weight);
     // 4.2

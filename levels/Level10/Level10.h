@@ -65,8 +65,9 @@ class Level10 : public Level {
   void LevelCleared();
   void ResetLevel();
 
-  /// Whether a weight may be picked up now (not after the win).
-  bool acceptsPress() const { return !isLevelCleared && !ended(); }
+  /// Whether a weight may be picked up now: not while a weight slides into its slot (the
+  /// colliders are off then too, but a press can be on its way already), not after the win.
+  bool acceptsPress() const { return slides_ == 0 && !isLevelCleared && !ended(); }
   /// The weight resting or moving in `slot`, or null.
   static Level10Weights* weightIn(ef::Object* slot);
   /// Sets each pan's world rotation back to zero under the tilted beam.
@@ -79,6 +80,7 @@ class Level10 : public Level {
   void playOneOf(const std::vector<ef::AudioSource*>& sources);
   std::vector<ef::Object*>& row(int side) { return side == 0 ? leftWeightPos : rightWeightPos; }
   int& index(int side) { return side == 0 ? leftWeightIndex : rightWeightIndex; }
+  int slides_ = 0;  // placements whose slide has not ended
 };
 
 }  // namespace everyfix
