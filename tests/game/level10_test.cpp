@@ -4,10 +4,15 @@
 // scenario play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/level_catalogue.h"
+#include "core/pref_keys.h"
+#include "engine/audio.h"
+#include "engine/store.h"
 #include "engine/physics.h"
 #include "engine/tween.h"
 #include "flow_fixture.h"
@@ -260,4 +265,26 @@ TEST_F(BalanceLevel, ScenarioPlayRestartsAfterTheWin) {
   ASSERT_NE(lvl(), nullptr);
   EXPECT_FALSE(lvl()->isLevelCleared) << "a fresh level after 1.5 s";
   EXPECT_EQ(lvl()->weights, (std::vector<int>{0, 0}));
+}
+
+TEST_F(BalanceLevel, EachLandingClunksAndCreaksOnlyWithSoundsOn) {
+  enterLevel(true);
+  ef::PlayLog& plays = engine->system<ef::AudioSystem>()->playLog();
+  const auto landed = [&](uint64_t mark) {
+    const int blocks = plays.count("block-a", mark) + plays.count("block-b", mark);
+    const int creaks = plays.count("rod-a", mark) + plays.count("rod-b", mark);
+    return std::pair{blocks, creaks};
+  };
+  uint64_t mark = plays.mark();
+  drop(weight(2), 0);
+  EXPECT_EQ(landed(mark), (std::pair{1, 1})) << "one of each pair per landing";
+  mark = plays.mark();
+  drop(weight(9), 0);
+  EXPECT_EQ(landed(mark), (std::pair{1, 1}));
+
+  ef::Prefs::setInt(keys::kSounds, 1);  // sounds off
+  mark = plays.mark();
+  drop(weight(3), 1);
+  EXPECT_EQ(landed(mark), (std::pair{0, 0}));
+  EXPECT_EQ(totals(), (std::vector<int>{11, 3})) << "the landing itself still counts";
 }
