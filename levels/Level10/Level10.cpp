@@ -65,7 +65,7 @@ bool Level10::PlaceWeightOnBar(Level10Weights* w, int targetPlacement) {
 }
 
 void Level10::closeUp(std::vector<ef::Object*>& slots) {
-  for (size_t i = 0; i + 1 < slots.size() && i < 3; ++i) {
+  for (size_t i = 0; i + 1 < slots.size(); ++i) {
     Level10Weights* next = weightIn(slots[i + 1]);
     if (!next || !slots[i] || weightIn(slots[i])) continue;
     next->object().setParent(slots[i], true);
