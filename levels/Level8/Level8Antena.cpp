@@ -11,12 +11,13 @@
 namespace everyfix {
 
 namespace {
-// The intro move: the antenna springs up from its foot and settles. It rests from 0.65 s on, so
-// the pose is at rest whatever frame the 0.8 s switch-off lands in.
+// The intro move: the rods duck into the dome, spring out and settle, so the player sees what
+// moves. It starts and ends at rest (the first frame is also the hint picture's), and rests from
+// 0.65 s on, so the pose is at rest whatever frame the 0.8 s switch-off lands in.
 const bool kIntroRegistered = [] {
   auto clip = ef::AnimationClip::make("Level8AntenaIntro").length(0.8f).once().scale(
-      "", {{0.0f, {0.85f, 0.55f}}, {0.18f, {0.95f, 1.12f}}, {0.34f, {1.05f, 0.94f}},
-           {0.5f, {0.98f, 1.03f}}, {0.65f, {1, 1}}},
+      "", {{0.0f, {1, 1}}, {0.15f, {1.06f, 0.72f}}, {0.32f, {0.95f, 1.1f}}, {0.48f, {1.02f, 0.97f}},
+           {0.65f, {1, 1}}},
       ef::Interp::Smooth);
   auto ctrl = std::make_shared<ef::AnimatorController>();
   ctrl->state("Intro", std::move(clip));
@@ -96,7 +97,6 @@ void Level8Antena::onPointerUp(const ef::PointerEvent&) {
   if (collider_) collider_->setEnabled(false);
   noSignalScreen->setColor(ef::Color{1, 1, 1, 0});
   noSignalScreen->gameObject()->setActive(false);
-  if (pointSmoothBeepSound) pointSmoothBeepSound->stop();
   if (_script) _script->PictureFixed();
 }
 
