@@ -177,7 +177,17 @@ TEST_F(Antenna, LettingGoOutsideTheBandLeavesNoiseAndTheAntennaFree) {
     EXPECT_FALSE(antenna()->isRotating);
   }
   EXPECT_FALSE(level8()->isLevelCleared);
-  // Out of range, the last in-range alpha does not count: the picture's own alpha decides.
+  // Through the clear band and out again before letting go: the last in-range alpha is still
+  // 0.14, but the picture is noisy again, and the picture decides.
+  press();
+  setAngle(51);
+  frames(1);
+  setAngle(56);
+  frames(1);
+  release();
+  EXPECT_NEAR(antenna()->alpha, 4.0f / 35, 1e-5f);
+  EXPECT_FALSE(antenna()->fixed());
+  // And the antenna can still be turned into the band and fixed.
   letGoAt(50.5f);
   EXPECT_TRUE(antenna()->fixed());
 }
