@@ -3,6 +3,7 @@
 #include "core/level_registry.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
+#include "engine/tween.h"
 
 namespace everyfix {
 
@@ -39,11 +40,24 @@ void Level8::ShowLevelCompleteDialogue() {
   if (tvNoise) tvNoise->stop();
   playSound(meowSound);
   playSound(morningSound);
+  hop();
   if (isSimple()) {
     Level::ShowLevelCompleteDialogue();
     return;
   }
   invoke("ResetLevel", resetDelay, [this] { ResetLevel(); });
+}
+
+// The cat of the design on show hops twice as its show comes back.
+void Level8::hop() {
+  for (ef::Object* room : allLevels) {
+    if (!room || !room->activeSelf()) continue;
+    if (ef::Object* cat = room->find("Cat")) {
+      const float y = cat->anchoredPosition().y;
+      ef::tween::anchorMoveY(cat, y + catHop, 0.16).ease(ef::Ease::OutQuad).loops(4, ef::Loop::Yoyo);
+    }
+    return;
+  }
 }
 
 void Level8::fields(ef::FieldVisitor& v) {
@@ -54,6 +68,7 @@ void Level8::fields(ef::FieldVisitor& v) {
   v.field("allLevels", allLevels);
   v.field("clips", clips);
   v.field("resetDelay", resetDelay);
+  v.field("catHop", catHop);
 }
 
 EF_REGISTER_LEVEL(Level8);

@@ -19,6 +19,7 @@ class Level8 : public Level {
   std::vector<ef::Object*> allLevels;       ///< the room designs; one is shown at a time
   std::vector<std::string> clips;           ///< meow recipe per design, same order as allLevels
   float resetDelay = 5.25f;                 ///< scenario play: seconds from the fix to the restart
+  float catHop = 60;                        ///< reference pixels the cat hops when its show is back
 
   void start() override;
   void fields(ef::FieldVisitor& v) override;
@@ -35,6 +36,7 @@ class Level8 : public Level {
   int design() const { return design_; }
 
  private:
+  void hop();
   int design_ = -1;
 };
 

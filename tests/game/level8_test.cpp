@@ -148,6 +148,8 @@ TEST_F(Antenna, LettingGoInTheClearBandFixesThePicture) {
   enterLevel(true);
   pastIntro();
   markSounds();
+  ef::Object* cat = find("**/Designs/Design0/Cat");
+  const float catY = cat->anchoredPosition().y;
   letGoAt(50);
   EXPECT_TRUE(antenna()->fixed());
   EXPECT_FALSE(staticImage()->gameObject()->activeSelf());
@@ -158,6 +160,10 @@ TEST_F(Antenna, LettingGoInTheClearBandFixesThePicture) {
   EXPECT_FALSE(level8()->tvNoise->isPlaying());
   EXPECT_EQ(plays("meow-1"), 1);
   EXPECT_EQ(plays("morning"), 1);
+  seconds(0.16);
+  EXPECT_GT(cat->anchoredPosition().y, catY + 50) << "the cat hops for its show";
+  seconds(0.6);
+  EXPECT_NEAR(cat->anchoredPosition().y, catY, 0.01f) << "and lands where it sat";
   // The antenna is done: a further press reaches nothing and changes nothing.
   letGoAt(52);
   EXPECT_FLOAT_EQ(angle(), 52) << "set by hand; nothing else moved it";
