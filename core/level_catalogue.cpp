@@ -13,6 +13,7 @@ std::vector<std::string> filled(int n, const char* name) { return std::vector<st
 const std::vector<std::string>& LevelCatalogue::mainSequence() {
   static const std::vector<std::string> list = [] {
     std::vector<std::string> l = filled(kMainCount, "TestLevel");
+    l[1] = "Level8";
     l[10] = "Level35_PencilSharpener";
     return l;
   }();
