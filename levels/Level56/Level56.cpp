@@ -49,8 +49,10 @@ ef::Sequence Level56::SpawnFishes() {
   // Runs for as long as the level lives, after its end too: the sea never empties.
   for (;;) {
     co_await ef::wait(ef::Engine::current().random().range(minSpawnTime, maxSpawnTime));
+    // A fish that may never spawn is passed over: taken as "the first free one" it would eat
+    // every attempt and starve the fish behind it.
     auto free = std::find_if(Fishes.begin(), Fishes.end(),
-                             [](Level56Fishes* f) { return f && f->isFreeToSpawn; });
+                             [](Level56Fishes* f) { return f && f->isFreeToSpawn && f->isFreeToEndSpawn; });
     if (free != Fishes.end()) (*free)->Spawn();
   }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -70,8 +71,8 @@ struct Fishing : ::testing::Test {
   }
 
   /// The level with `ids` as its pool (2 gold, 1 grey), started, its own spawn loop stopped so
-  /// the tests send the fish.
-  void build(std::vector<int> ids, bool keepSpawning = false) {
+  /// the tests send the fish. `configure` runs before anything wakes.
+  void build(std::vector<int> ids, bool keepSpawning = false, std::function<void()> configure = {}) {
     ef::Scene& s = engine.scene();
     s.beginBatch();
     ef::Object* root = s.create("Level56");
@@ -122,6 +123,7 @@ struct Fishing : ::testing::Test {
       fish.push_back(f);
     }
     level->Fishes = fish;
+    if (configure) configure();
     s.endBatch();
     frames(1);
     if (!keepSpawning) level->spawnSequence.stop();
