@@ -43,8 +43,9 @@ class TestLevel : public Level {
 
  private:
   void win() {
+    if (!markCleared()) return;
     playSound(winSound);
-    if (markCleared() && !isSimple()) invoke("ResetLevel", resetDelay, [this] { ResetLevelWithAd(); });
+    if (!isSimple()) invoke("ResetLevel", resetDelay, [this] { ResetLevelWithAd(); });
   }
   // Every press is one more failure report (the fail dialogue opens once per report), until the
   // level is won.

@@ -42,6 +42,7 @@ struct FlowFixture : ::testing::Test {
     engine->addSystem(std::make_unique<ef::TweenSystem>());
     ef::AudioSettings audio;
     audio.assetRoot = EVERYFIX_ASSET_DIR;
+    audio.cacheDir = std::string(EVERYFIX_TEST_TMP) + "/sound-cache";  // the music renders once
     engine->addSystem(std::make_unique<ef::AudioSystem>(audio));
     registerGameScenes(*engine);
   }

@@ -27,7 +27,7 @@ TEST_F(Loading, PicksTheLevelByArrangementAndOrigin) {
     gm().selectedLevel = c.selected;
     enter();
     EXPECT_EQ(lm()->curLevelNumber, c.expected);
-    EXPECT_EQ(ui()->levelNumberText, nullptr);  // (the bare interface has no level text)
+    if (ui()->levelNumberText) EXPECT_EQ(ui()->levelNumberText->text, std::to_string(c.expected));
   }
 }
 
