@@ -119,4 +119,24 @@ TEST_F(Fishing, TheReelInTakesTheFishOffAndBringsTheHookUpAndBack) {
   EXPECT_TRUE(hook->is_dragable);
 }
 
+// Let go while a fish is on: the return to rest and the reel-in both move the hook, and it still
+// ends at rest, free, with the fish back in the pool.
+TEST_F(Fishing, ReleasingMidCatchRunsTheReturnAlongsideTheReelIn) {
+  build({2});
+  ef::Object* h = hook->gameObject();
+  hook->onPointerDown(pointer({0.5f, 0}));
+  hook->onPointerDrag(pointer({0.5f, -0.4f}));
+  swimToHook(fish[0]);
+  ASSERT_TRUE(onHook(fish[0]));
+  hook->onPointerUp(pointer({0.5f, -0.4f}));
+  EXPECT_TRUE(hook->returning());
+  frames(4);
+  EXPECT_GT(h->position().y, -0.4f) << "the return pulls it up while the fish is held";
+  seconds(1.3);
+  EXPECT_FALSE(hook->returning());
+  EXPECT_NEAR(h->position().y, 0.0f, Level56Hook::kRestDistance);
+  EXPECT_EQ(level->countFish, 0);
+  EXPECT_TRUE(fish[0]->isFreeToSpawn);
+}
+
 }  // namespace
