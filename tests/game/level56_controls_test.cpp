@@ -204,4 +204,22 @@ TEST_F(Fishing, TheSeaStripsWidenEveryFrameWithoutEverGrowingPastTwoTiles) {
   }
 }
 
+// Every sound of the level renders from its recipe: no placeholder silence, a real length, and
+// the two reel sounds loop seamlessly while the hook moves.
+TEST(FishingSounds, EveryRecipeRendersAndTheReelSoundsLoop) {
+  ef::ClipLibrary clips(EVERYFIX_ASSET_DIR);
+  EXPECT_EQ(clips.loadFolder("levels/Level56"), 5);
+  EXPECT_TRUE(clips.errors().empty()) << clips.errors().front();
+  for (const char* name : {"fish-splash-1", "fish-splash-2", "fish-splash-3", "reel-click", "reel-whirr"}) {
+    SCOPED_TRACE(name);
+    ef::ClipRef c = clips.find(name);
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(c->placeholder);
+    EXPECT_GT(c->length(), 0.05);
+    EXPECT_GT(c->peak(), 0.05f);
+  }
+  EXPECT_TRUE(clips.find("reel-click")->loopable);
+  EXPECT_TRUE(clips.find("reel-whirr")->loopable);
+}
+
 }  // namespace
