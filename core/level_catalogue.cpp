@@ -13,7 +13,9 @@ std::vector<std::string> filled(int n, const char* name) { return std::vector<st
 const std::vector<std::string>& LevelCatalogue::mainSequence() {
   static const std::vector<std::string> list = [] {
     std::vector<std::string> l = filled(kMainCount, "TestLevel");
+    // In the order a player meets them: easy first, harder later.
     l[1] = "Level8";
+    l[4] = "Level56";
     l[10] = "Level35_PencilSharpener";
     return l;
   }();
