@@ -1,5 +1,5 @@
-// The one list of level places. Only the test level is built so far, so every place holds it;
-// real levels replace these names one by one as they land.
+// The one list of level places. The test level still holds every place no real level has
+// taken yet; real levels replace these names one by one as they land.
 #include "core/level_catalogue.h"
 
 #include <algorithm>
@@ -11,7 +11,11 @@ std::vector<std::string> filled(int n, const char* name) { return std::vector<st
 }  // namespace
 
 const std::vector<std::string>& LevelCatalogue::mainSequence() {
-  static const std::vector<std::string> list = filled(kMainCount, "TestLevel");
+  static const std::vector<std::string> list = [] {
+    auto l = filled(kMainCount, "TestLevel");
+    l[0] = "Level1";
+    return l;
+  }();
   return list;
 }
 

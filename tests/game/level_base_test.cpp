@@ -124,7 +124,7 @@ TEST_F(LevelBase, RestartIsIgnoredWhileThePlayerLeaves) {
 }
 
 TEST_F(LevelBase, SoundsPlayOnlyWhenSwitchedOn) {
-  enterFromMenu();
+  enterSelected(1, true);  // the test level, whose win sound sits idle on its root
   auto* src = level()->gameObject()->getComponent<ef::AudioSource>();
   ASSERT_NE(src, nullptr);
   ef::Prefs::setInt(keys::kSounds, 1);
