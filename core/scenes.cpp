@@ -52,6 +52,8 @@ void registerInterimScene(ef::Engine& engine, const std::string& name) {
 
 void registerGameScenes(ef::Engine& engine) {
   registerComposedScene(engine, "Levels", {"assets/scenes/levels_ui.json", "assets/scenes/levels_flow.json"});
+  registerComposedScene(engine, "LevelSelection", {"assets/scenes/levels_ui.json", "assets/scenes/level_selection.json"});
+  registerComposedScene(engine, "O_LevelSelection", {"assets/scenes/levels_ui.json", "assets/scenes/o_level_selection.json"});
   for (const char* n : {"MainMenu", "LevelSelection", "O_LevelSelection"}) registerInterimScene(engine, n);
 }
 
