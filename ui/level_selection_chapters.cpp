@@ -109,12 +109,14 @@ void Chapter::check() {
     if (fillBar) fillBar->setFillAmount(1.0f - static_cast<float>(R - L) / kLevelsPerChapter);
     if (curLevelImg) {
       const int i = pictureIndex(L);
-      std::string path = i < static_cast<int>(allCurLevelSprites.size()) ? allCurLevelSprites[i] : "";
-      if (path.empty())
-        if (const LevelInfo* info = LevelCatalogue::mainLevel(L)) path = HintPictures::pathFor(*info);
-      if (!path.empty()) {
-        curLevelImg->sprite = ef::TextureStore::instance().sprite(path);
+      const std::string own = i < static_cast<int>(allCurLevelSprites.size()) ? allCurLevelSprites[i] : "";
+      if (!own.empty()) {
+        curLevelImg->sprite = ef::TextureStore::instance().sprite(own);
         curLevelImg->setNativeSize();
+      } else if (const LevelInfo* info = LevelCatalogue::mainLevel(L)) {
+        // The level's own picture is drawn at screen size: it keeps the card's frame instead.
+        const std::string path = HintPictures::pathFor(*info);
+        if (!path.empty()) curLevelImg->sprite = ef::TextureStore::instance().sprite(path);
       }
     }
   }
