@@ -64,6 +64,7 @@ void LevelPicture::fields(ef::FieldVisitor& v) {
   v.field("place", place, {"Main", "Bundle", "Challenge"});
   v.field("index", index);
   v.field("set", set);
+  v.field("questionMark", questionMark_);
 }
 
 // --- LevelOfLvlSel -------------------------------------------------------------------------------
