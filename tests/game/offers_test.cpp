@@ -15,7 +15,7 @@ using everyfix::testing::FlowFixture;
 
 namespace {
 
-struct Offers : FlowFixture {
+struct RewardOffers : FlowFixture {
   std::string sceneAfterFrames(int n = 2) {
     frames(n);
     return engine->scene().name();
@@ -44,7 +44,7 @@ struct Offers : FlowFixture {
 
 }  // namespace
 
-TEST_F(Offers, SkippingInTheMainSequenceClearsTheLevelAndLoadsTheNextThroughThePanel) {
+TEST_F(RewardOffers, SkippingInTheMainSequenceClearsTheLevelAndLoadsTheNextThroughThePanel) {
   ef::Prefs::setInt(keys::kLevelNumber, 3);
   enterSelected(3, true);
   ASSERT_NE(ui(), nullptr);
@@ -64,7 +64,7 @@ TEST_F(Offers, SkippingInTheMainSequenceClearsTheLevelAndLoadsTheNextThroughTheP
   EXPECT_EQ(lm()->curLevelNumber, 4);
 }
 
-TEST_F(Offers, SkippingInAnExtraSetMovesOnInsideTheSetAndLeavesAfterItsLast) {
+TEST_F(RewardOffers, SkippingInAnExtraSetMovesOnInsideTheSetAndLeavesAfterItsLast) {
   const int last = static_cast<int>(LevelCatalogue::bundle(1).size()) - 1;
   struct Case {
     int at;
@@ -83,7 +83,7 @@ TEST_F(Offers, SkippingInAnExtraSetMovesOnInsideTheSetAndLeavesAfterItsLast) {
   }
 }
 
-TEST_F(Offers, TripleCoinsReportsAndTheBonusLevelMovesOn) {
+TEST_F(RewardOffers, TripleCoinsReportsAndTheBonusLevelMovesOn) {
   enterSelected(2, true);
   const int coins = gm().GetCoinsValue();
   RewX3Coins::VideoWatches();
@@ -98,7 +98,7 @@ TEST_F(Offers, TripleCoinsReportsAndTheBonusLevelMovesOn) {
   EXPECT_EQ(gm().GetCoinsValue(), coins + 25);
 }
 
-TEST_F(Offers, OffersWithoutALevelManagerOrAVideoDoNothing) {
+TEST_F(RewardOffers, OffersWithoutALevelManagerOrAVideoDoNothing) {
   engine->registerScene("Empty", [](ef::Scene& s) { s.create("nothing"); });
   engine->loadSceneNow("Empty");
   ASSERT_EQ(LevelManager::instance, nullptr);
@@ -117,7 +117,7 @@ TEST_F(Offers, OffersWithoutALevelManagerOrAVideoDoNothing) {
   EXPECT_EQ(sceneAfterFrames(), "Cards");
 }
 
-TEST_F(Offers, AChapterVideoOpensTheKeyOfTheVideoCountNotOfTheCard) {
+TEST_F(RewardOffers, AChapterVideoOpensTheKeyOfTheVideoCountNotOfTheCard) {
   ef::Prefs::setInt(keys::kLevelNumber, 30);
   gm().isSimpleLevelSelection = true;
   Card k = chapterCard(3);
@@ -140,7 +140,7 @@ TEST_F(Offers, AChapterVideoOpensTheKeyOfTheVideoCountNotOfTheCard) {
   EXPECT_TRUE(k.chapter->OpenLevelsOnUnlock[0]->activeSelf());
 }
 
-TEST_F(Offers, ACardNotReachedOrAlreadyOpenPlaysTheCurrentMainLevel) {
+TEST_F(RewardOffers, ACardNotReachedOrAlreadyOpenPlaysTheCurrentMainLevel) {
   for (bool open : {false, true}) {
     ef::Prefs::setInt(keys::kLevelNumber, open ? 40 : 5);
     ef::Prefs::setInt("Chapter3", open ? 1 : 0);
@@ -159,7 +159,7 @@ TEST_F(Offers, ACardNotReachedOrAlreadyOpenPlaysTheCurrentMainLevel) {
   }
 }
 
-TEST_F(Offers, TheChapterTwoButtonAlwaysOffersItsVideoThenOpensTheChapters) {
+TEST_F(RewardOffers, TheChapterTwoButtonAlwaysOffersItsVideoThenOpensTheChapters) {
   engine->registerScene("O_LevelSelection", [](ef::Scene& s) { s.create("chapters"); });
   enterSelected(1, true);
   ef::Object* btn = engine->scene().createRect("chapterTwo", nullptr);
