@@ -81,11 +81,15 @@ void LevelSelection::LoadSelectionScene() {
 }
 
 void LevelSelection::update() {
+  canceller_.restoreWhenReleased();
   if (!canTakeInput || ef::Input::touchCount() == 0) return;
   const ef::TouchPhase phase = ef::Input::touchPhase();
   if (phase == ef::TouchPhase::Began) {
     touchStartPos = ef::Input::pointerPosition();
     isSwipe = true;
+  } else if (phase == ef::TouchPhase::Moved && isSwipe &&
+             std::fabs(ef::Input::pointerPosition().x - touchStartPos.x) > swipeMagnitudeThreshold) {
+    canceller_.cancel();  // a page turn on its way: the button it started on must not click too
   } else if (phase == ef::TouchPhase::Ended && isSwipe) {
     const float d = ef::Input::pointerPosition().x - touchStartPos.x;
     if (std::fabs(d) > swipeMagnitudeThreshold) MovePages(!(d > 0));

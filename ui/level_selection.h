@@ -19,6 +19,7 @@
 
 #include "engine/component.h"
 #include "engine/render.h"
+#include "ui/pager.h"
 
 namespace everyfix {
 
@@ -73,6 +74,7 @@ class LevelSelection : public ef::Component {
   void showPageDots(int page);
   void leaveFor(const std::string& scene);
   uint64_t pageSub_ = 0;
+  PressCanceller canceller_;
 };
 
 }  // namespace everyfix

@@ -39,15 +39,27 @@ void ListScroll::setValue(float v) {
 }
 
 void ListScroll::update() {
+  canceller_.restoreWhenReleased();
   if (!draggable || !content) return;
-  if (ef::Input::pointerDown()) dragging_ = contains(object(), ef::Input::pointerWorld());
+  if (ef::Input::pointerDown()) {
+    dragging_ = contains(object(), ef::Input::pointerWorld());
+    scrolling_ = false;
+    travelled_ = 0;
+  }
   if (!ef::Input::pointerHeld()) {
     dragging_ = false;
     return;
   }
   if (!dragging_ || yAtOne == yAtZero) return;
+  const float dy = ef::Input::pointerDelta().y;
+  if (!scrolling_) {
+    travelled_ += std::fabs(dy);
+    if (travelled_ <= dragThreshold) return;
+    scrolling_ = true;
+    canceller_.cancel();
+  }
   const float lo = std::min(yAtZero, yAtOne), hi = std::max(yAtZero, yAtOne);
-  const float y = std::clamp(content->anchoredPosition().y + ef::Input::pointerDelta().y, lo, hi);
+  const float y = std::clamp(content->anchoredPosition().y + dy, lo, hi);
   content->setAnchoredPosition({content->anchoredPosition().x, y});
   value = (y - yAtZero) / (yAtOne - yAtZero);
 }
@@ -58,6 +70,7 @@ void ListScroll::fields(ef::FieldVisitor& v) {
   v.field("yAtOne", yAtOne);
   v.field("value", value);
   v.field("draggable", draggable);
+  v.field("dragThreshold", dragThreshold);
 }
 
 // --- Chapter -------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include "engine/component.h"
 #include "engine/render.h"
+#include "ui/pager.h"
 
 namespace everyfix {
 
@@ -24,13 +25,17 @@ class ListScroll : public ef::Component {
   float yAtZero = 0, yAtOne = 0;  ///< content anchored y, reference pixels
   float value = 1;
   bool draggable = true;
+  /// Reference pixels a drag must travel before it scrolls (and the press stops being a tap).
+  float dragThreshold = 20;
 
   void setValue(float v);
   void update() override;
   void fields(ef::FieldVisitor& v) override;
 
  private:
-  bool dragging_ = false;
+  bool dragging_ = false, scrolling_ = false;
+  float travelled_ = 0;
+  PressCanceller canceller_;
 };
 
 class Chapter : public ef::Component {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/engine.h"
 #include "engine/fields.h"
+#include "engine/input.h"
 #include "engine/time.h"
 
 namespace everyfix {
@@ -39,6 +41,22 @@ float PagerMotion::offset() const {
   const float to = -static_cast<float>(target_) * pageWidth;
   if (!moving() || seconds <= 0) return to;
   return from_ + (to - from_) * easeOut(elapsed_ / seconds);
+}
+
+void PressCanceller::cancel() {
+  if (button_) return;
+  auto* input = ef::Engine::current().system<ef::InputSystem>();
+  ef::Object* pressed = input ? input->pressed() : nullptr;
+  ef::Button* b = pressed ? pressed->getComponentInParent<ef::Button>() : nullptr;
+  if (!b || !b->interactable) return;
+  b->setInteractable(false);
+  button_ = b;
+}
+
+void PressCanceller::restoreWhenReleased() {
+  if (!button_ || ef::Input::pointerHeld()) return;
+  button_->setInteractable(true);
+  button_ = nullptr;
 }
 
 void PageSnap::awake() {

@@ -10,6 +10,7 @@
 //  - The row moves left as the page number grows: content x = -page × pageWidth.
 #pragma once
 
+#include "engine/button.h"
 #include "engine/component.h"
 #include "engine/event.h"
 
@@ -37,6 +38,21 @@ struct PagerMotion {
   int target_ = 0;
   float from_ = 0;
   double elapsed_ = 1e9;
+};
+
+/// Turns a press into a scroll: once a drag over a list or a page is long enough to be a scroll,
+/// the button under the finger must not click when the finger lifts, even though a dragged list
+/// carried that button along under it. The button is made non-interactable until the release
+/// has passed (it dims meanwhile, so the player sees the press let go).
+class PressCanceller {
+ public:
+  /// Cancels the click of the button being pressed now, if any.
+  void cancel();
+  /// Call every frame: gives the button back once the pointer is up.
+  void restoreWhenReleased();
+
+ private:
+  ef::Ref<ef::Button> button_;
 };
 
 class PageSnap : public ef::Component {
