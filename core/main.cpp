@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   ef::registerEngineDemo(engine);
   ef::registerMediaDemo(engine);
   everyfix::registerGameScenes(engine);
-  const std::string first = options.scene.empty() ? "EngineDemo" : options.scene;
+  const std::string first = options.scene.empty() ? everyfix::kFirstScene : options.scene;
   if (!engine.loadSceneNow(first)) return 1;
 
   int rc = options.script.empty() ? app.run() : ef::playScript(app, services, options.script);
