@@ -37,7 +37,7 @@ void LevelSelection::awake() { instance = this; }
 
 void LevelSelection::onDestroy() {
   if (instance == this) instance = nullptr;
-  if (_simpleScrollSnap && !_simpleScrollSnap->destroying()) _simpleScrollSnap->OnPageChanged.unsubscribe(pageSub_);
+  if (PageSnap* snap = subscribedSnap_.get()) snap->OnPageChanged.unsubscribe(pageSub_);
 }
 
 void LevelSelection::start() {
@@ -53,6 +53,7 @@ void LevelSelection::start() {
   if (_simpleScrollSnap) {
     currentPageIndex = _simpleScrollSnap->CurrentPage();
     pageSub_ = _simpleScrollSnap->OnPageChanged.subscribe([this](int p) { showPageDots(p); });
+    subscribedSnap_ = _simpleScrollSnap;
   }
   showPageDots(currentPageIndex);
   LoadSelectionScene();

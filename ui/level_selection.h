@@ -73,6 +73,7 @@ class LevelSelection : public ef::Component {
  private:
   void showPageDots(int page);
   void leaveFor(const std::string& scene);
+  ef::Ref<PageSnap> subscribedSnap_;  // a weak handle: the pager may go first when the scene ends
   uint64_t pageSub_ = 0;
   PressCanceller canceller_;
 };
