@@ -1,6 +1,7 @@
 #include "ui/level_selection_covers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include "core/analytics_facades.h"
@@ -12,6 +13,7 @@
 #include "engine/fields.h"
 #include "engine/input.h"
 #include "engine/store.h"
+#include "engine/time.h"
 #include "engine/tween.h"
 #include "services/ads/ads_manager.h"
 
@@ -34,12 +36,15 @@ const LevelInfo* levelAt(LevelPicture::Place place, int set, int index) {
 
 // One picture per level class for the run: a selection shows dozens of buttons, many of them the
 // same level, and each look-up would read and hash the level's files again.
-const std::string& pictureOf(const LevelInfo& info) {
+std::map<std::string, std::string>& picturesByName() {
   static std::map<std::string, std::string> byName;
-  auto it = byName.find(info.name);
-  if (it == byName.end()) it = byName.emplace(info.name, HintPictures::pathFor(info)).first;
-  return it->second;
+  return byName;
 }
+
+// A level met for the first time in this run may have to be drawn (it is built and captured), so
+// new levels take one frame each: a selection of fifty new levels fills in over fifty frames
+// instead of standing still on its first one.
+uint64_t g_lastNewPictureFrame = UINT64_MAX;
 
 }  // namespace
 
@@ -53,9 +58,21 @@ void LevelPicture::showQuestionMark(ef::SpriteHandle sprite) {
 
 void LevelPicture::onEnable() {
   if (questionMark_ || !image || !path_.empty()) return;
+  startSequence(load());
+}
+
+ef::Sequence LevelPicture::load() {
   const LevelInfo* info = levelAt(place, set, index);
-  if (!info) return;
-  path_ = pictureOf(*info);
+  if (!info) co_return;
+  auto& known = picturesByName();
+  while (!known.count(info->name) && g_lastNewPictureFrame == ef::Time::frameCount()) co_await ef::nextFrame();
+  if (questionMark_) co_return;
+  auto it = known.find(info->name);
+  if (it == known.end()) {
+    g_lastNewPictureFrame = ef::Time::frameCount();
+    it = known.emplace(info->name, HintPictures::pathFor(*info)).first;
+  }
+  path_ = it->second;
   if (!path_.empty()) image->sprite = ef::TextureStore::instance().sprite(path_);
 }
 

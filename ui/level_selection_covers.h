@@ -17,7 +17,9 @@ class Animator;
 namespace everyfix {
 
 /// Shows a level's picture (its hint picture: the level's first frame, drawn small) in `image`.
-/// The picture is looked up when the button is first shown, so hidden buttons cost nothing.
+/// The picture is looked up when the button is first shown, so hidden buttons cost nothing; a
+/// level not yet drawn in this run takes a frame of its own, so a new picture may arrive a few
+/// frames after its button.
 class LevelPicture : public ef::Component {
  public:
   EF_COMPONENT(LevelPicture)
@@ -37,6 +39,7 @@ class LevelPicture : public ef::Component {
   void fields(ef::FieldVisitor& v) override;
 
  private:
+  ef::Sequence load();
   bool questionMark_ = false;
   std::string path_;
 };
