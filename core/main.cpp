@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
   ef::App app(options);
   auto store = ef::PrefStore::openInDir(app.options().dataDir);
   ef::PrefStore::install(store.get());
+  // Sound effects are switched on again at every start (the splash will own this rule).
+  ef::Prefs::setInt("sounds", 0);
   if (!app.init()) {
     std::fprintf(stderr, "everyfix: the platform could not start\n");
     return 1;
