@@ -57,7 +57,7 @@ struct NailLevel : FlowFixture {
   /// Lifts the hammer so its striking face hangs `height` world units above nail `i`'s head, and
   /// lets go. The press is on the hammer's origin, so the origin follows the pointer.
   void dropOnNail(int i, float height) {
-    const float faceBelowOrigin = 0.4219f, headLeftOfOrigin = 0.6458f;
+    const float faceBelowOrigin = 0.4323f, headLeftOfOrigin = 0.6458f;
     ef::Collider* c = nail(i)->getComponent<ef::Collider>();
     const float top = c->bounds().y + c->bounds().h;
     press();
