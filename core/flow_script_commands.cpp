@@ -5,6 +5,8 @@
 //   play TestLevel scenario  # the first main-sequence place that holds that level
 //   play menu             # as the main menu's play button: the saved frontier, simple
 //   bundle 2 0            # extra set 2, its first level
+//
+// The level reports are counted from the last `play`, `bundle` or `clear logs`.
 #include <cctype>
 
 #include "core/game_manager.h"
@@ -54,6 +56,8 @@ void addFlowCommands(ef::ScriptDriver& d) {
     gm.camefromLevelSelection = true;
     enterLevels(d);
   });
+  // What the levels reported is a log like the others: `clear logs` forgets it too.
+  d.addLogClearer([] { LevelOutcome::reset(); });
   d.addCondition("level", [](const ef::ScriptArgs& a, std::string& why) {
     if (!a.has(1) || (a[1] != "completed" && a[1] != "failed"))
       throw ef::ScriptError("use: level completed|failed [count N]");
