@@ -190,6 +190,21 @@ TEST_F(NailLevel, NailJustAboveTheMarkStaysInPlayAndTheNextHitFinishesIt) {
   EXPECT_TRUE(nailInPlay(1));
 }
 
+TEST_F(NailLevel, HammerHeldWhenTheNailGoesInStillFallsWhenLetGo) {
+  enterLevel(true);
+  press();
+  holdAt(hammer()->object().position() + Vec2{0, 1}, 1.0);
+  hammer()->PushNail(nail(1), 40);  // the last blow's move ends while the player holds the hammer
+  seconds(0.2);
+  ASSERT_TRUE(lvl()->isLevelCleared);
+  const float y = hammer()->object().position().y;
+  holdAt(hammer()->object().position() + Vec2{0, 1}, 0.5);
+  EXPECT_NEAR(hammer()->object().position().y, y, 1e-4) << "no more carrying";
+  release();
+  seconds(0.3);
+  EXPECT_LT(hammer()->object().position().y, y - 0.1f) << "not left hanging in the air";
+}
+
 TEST_F(NailLevel, OverlappingBlowsAndBothNailsEndTheRunOnce) {
   enterLevel(false);
   const int lastNail = ef::Prefs::getInt(Level3::kLastNailKey);
