@@ -11,7 +11,11 @@ std::vector<std::string> filled(int n, const char* name) { return std::vector<st
 }  // namespace
 
 const std::vector<std::string>& LevelCatalogue::mainSequence() {
-  static const std::vector<std::string> list = filled(kMainCount, "TestLevel");
+  static const std::vector<std::string> list = [] {
+    std::vector<std::string> l = filled(kMainCount, "TestLevel");
+    l[6] = "Level57";
+    return l;
+  }();
   return list;
 }
 
