@@ -136,12 +136,14 @@ wait 2
 release
 expect level completed
 tap "#not a comment"
+tap Flies/Fly#2   # the third fly
 )";
   const auto moves = HintPictures::parseMoves(script);
   using K = HintMove::Kind;
   const std::vector<HintMove> want = {{K::Tap, "**/WinButton", ""}, {K::Drag, "A B/Handle", "540,300"},
                                       {K::Drag, "Fish", "Net"},      {K::Drag, "Lever", "Top"},
-                                      {K::Hold, "Knob", ""},         {K::Tap, "#not a comment", ""}};
+                                      {K::Hold, "Knob", ""},         {K::Tap, "#not a comment", ""},
+                                      {K::Tap, "Flies/Fly#2", ""}};
   ASSERT_EQ(moves.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
     SCOPED_TRACE(i);
