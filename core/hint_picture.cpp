@@ -1,6 +1,7 @@
 #include "core/hint_picture.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -39,12 +40,14 @@ std::string readText(const fs::path& p) {
   return s.str();
 }
 
-// Everything before a '#' that is not inside quotes.
+// Everything before a '#' that starts a word outside quotes, as the script driver reads it: a
+// '#' inside a word is a sibling index ("Fly#2"), not a comment.
 std::string stripComment(const std::string& line) {
   bool quoted = false;
   for (size_t i = 0; i < line.size(); ++i) {
     if (line[i] == '"' && (i == 0 || line[i - 1] != '\\')) quoted = !quoted;
-    if (line[i] == '#' && !quoted) return line.substr(0, i);
+    const bool wordStart = i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1]));
+    if (line[i] == '#' && !quoted && wordStart) return line.substr(0, i);
   }
   return line;
 }

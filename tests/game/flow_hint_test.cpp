@@ -136,12 +136,14 @@ wait 2
 release
 expect level completed
 tap "#not a comment"
+tap Flies/Fly#2   # the third fly
 )";
   const auto moves = HintPictures::parseMoves(script);
   using K = HintMove::Kind;
   const std::vector<HintMove> want = {{K::Tap, "**/WinButton", ""}, {K::Drag, "A B/Handle", "540,300"},
                                       {K::Drag, "Fish", "Net"},      {K::Drag, "Lever", "Top"},
-                                      {K::Hold, "Knob", ""},         {K::Tap, "#not a comment", ""}};
+                                      {K::Hold, "Knob", ""},         {K::Tap, "#not a comment", ""},
+                                      {K::Tap, "Flies/Fly#2", ""}};
   ASSERT_EQ(moves.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
     SCOPED_TRACE(i);
@@ -208,6 +210,7 @@ TEST(Catalogue, PlacesAndTheirLevels) {
   EXPECT_TRUE(LevelCatalogue::bundle(4).empty());
   EXPECT_EQ(LevelCatalogue::bundleLevel(-1, 0), nullptr);
   EXPECT_EQ(LevelCatalogue::at({"NotBuiltYet"}, 0), nullptr) << "a name nobody registered";
-  EXPECT_EQ(LevelCatalogue::mainIndexOf("TestLevel"), 0);
+  EXPECT_EQ(LevelCatalogue::mainIndexOf("Level1"), 0);
+  EXPECT_EQ(LevelCatalogue::mainIndexOf("TestLevel"), 2);  // the first place no real level holds yet
   EXPECT_EQ(LevelCatalogue::mainIndexOf("NotBuiltYet"), -1);
 }
