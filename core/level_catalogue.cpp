@@ -14,6 +14,7 @@ const std::vector<std::string>& LevelCatalogue::mainSequence() {
   static const std::vector<std::string> list = [] {
     std::vector<std::string> l = filled(kMainCount, "TestLevel");
     l[1] = "Level8";
+    l[5] = "Level45_KeySort";
     l[10] = "Level35_PencilSharpener";
     return l;
   }();
