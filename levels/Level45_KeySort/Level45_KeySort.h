@@ -9,8 +9,9 @@
 //
 // Traps:
 //  - Drawing orders count from the level canvas's own order (see sortingBase()).
-//  - The win can come while the last key is still held over its hook: its release then only lets
-//    it settle (drawing orders back, gravity on), with no sound and no new input.
+//  - Hooks search the ring bars' layer, and a held key's bar is off, so a key in the finger never
+//    counts as hanging. A scene that lets hooks see shafts too could win while a key is held: its
+//    release then only lets it settle (drawing orders back, gravity on), quietly.
 #pragma once
 
 #include <vector>
