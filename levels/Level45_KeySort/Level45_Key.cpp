@@ -30,6 +30,7 @@ void Level45_Key::onPointerDown(const ef::PointerEvent& e) {
   isDrag = true;
   setSubCollider(false);
   setSortingOrders(kHeldKeyOrder, kHeldSubOrder, kHeldOrigOrder);
+  setLifted(true);
   // 4.
   MyVibrator::Play(VibrationType::rigid);
   if (levelController) levelController->PlayPickSound();
@@ -60,6 +61,7 @@ void Level45_Key::onPointerUp(const ef::PointerEvent&) {
   if (!taken || isLocked()) return;
   // 2.
   setSortingOrders(kRestKeyOrder, kRestSubOrder, kRestOrigOrder);
+  setLifted(false);
   setGravity(kReleasedGravity);
   stop();
   setSubCollider(true);
@@ -91,6 +93,13 @@ void Level45_Key::setSubCollider(bool on) {
   if (subColliderObj) subColliderObj->setActive(on);
 }
 
+void Level45_Key::setLifted(bool lifted) {
+  if (lifted == lifted_ || !keyCanvas) return;
+  lifted_ = lifted;
+  ef::Object& shadow = keyCanvas->object();
+  shadow.setAnchoredPosition(shadow.anchoredPosition() + (lifted ? liftedShadowShift : -liftedShadowShift));
+}
+
 void Level45_Key::setGravity(float g) {
   if (rigidbody2D) rigidbody2D->setGravityScale(g);
 }
@@ -113,6 +122,7 @@ void Level45_Key::fields(ef::FieldVisitor& v) {
   v.field("isDrag", isDrag);
   v.field("isPlaced", isPlaced);
   v.field("startPos", startPos);
+  v.field("liftedShadowShift", liftedShadowShift);
 }
 
 EF_REGISTER_COMPONENT(Level45_Key);

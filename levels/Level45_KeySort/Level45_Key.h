@@ -49,6 +49,8 @@ class Level45_Key : public ef::Component {
   bool isDrag = false;
   bool isPlaced = false;  ///< hangs on its own hook (written by the hooks)
   ef::Vec2 startPos{};    ///< world position at start
+  /// Reference pixels the shadow moves away while the key is held, so it looks lifted off the wall.
+  ef::Vec2 liftedShadowShift{};
 
   /// Locked keys (trigger box) take no press.
   bool isLocked() const { return boxCollider2D && boxCollider2D->isTrigger(); }
@@ -68,10 +70,12 @@ class Level45_Key : public ef::Component {
 
  private:
   void setSubCollider(bool on);
+  void setLifted(bool lifted);
   void setGravity(float g);
   void stop();
   bool won() const;
   bool pressTaken_ = false;  // the current press picked the key up
+  bool lifted_ = false;      // the shadow is shifted
 };
 
 }  // namespace everyfix

@@ -112,6 +112,8 @@ TEST_F(KeyLevel, AHeldKeyFollowsTheFingerWeightlessAndSinksSlowlyOnceLetGo) {
   EXPECT_EQ(k.sortingOrders(), (std::array<int, 3>{11, 14, 13}));
   EXPECT_FALSE(k.subColliderObj->activeSelf()) << "the ring bar is off until the first release";
   const uint64_t mark = sounds().mark();
+  ef::Object& shadow = k.keyCanvas->object();
+  const ef::Vec2 shadowAtRest = shadow.anchoredPosition();
 
   // Gripped below its ring: the grip is kept all the way.
   const ef::Vec2 grip{0, -0.5f};
@@ -119,6 +121,7 @@ TEST_F(KeyLevel, AHeldKeyFollowsTheFingerWeightlessAndSinksSlowlyOnceLetGo) {
   EXPECT_EQ(k.sortingOrders(), (std::array<int, 3>{16, 19, 18})) << "drawn above the other keys";
   EXPECT_FLOAT_EQ(k.rigidbody2D->gravityScale(), 0);
   EXPECT_TRUE(k.isDrag);
+  EXPECT_EQ(shadow.anchoredPosition(), shadowAtRest + k.liftedShadowShift) << "lifted off the wall";
   EXPECT_EQ(sounds().count("key-pick", mark), 1);
   EXPECT_EQ(VibrationLog::count(VibrationType::rigid), 1);
 
@@ -136,6 +139,7 @@ TEST_F(KeyLevel, AHeldKeyFollowsTheFingerWeightlessAndSinksSlowlyOnceLetGo) {
   EXPECT_EQ(k.sortingOrders(), (std::array<int, 3>{11, 14, 13}));
   EXPECT_FLOAT_EQ(k.rigidbody2D->gravityScale(), 3);
   EXPECT_TRUE(k.subColliderObj->activeSelf());
+  EXPECT_EQ(shadow.anchoredPosition(), shadowAtRest);
   EXPECT_EQ(sounds().count("key-drop", mark), 1);
   EXPECT_EQ(VibrationLog::count(VibrationType::rigid), 2);
 
