@@ -18,6 +18,7 @@ const std::vector<std::string>& LevelCatalogue::mainSequence() {
     l[1] = "Level8";
     l[3] = "Level3";
     l[4] = "Level56";
+    l[5] = "Level45_KeySort";
     l[6] = "Level57";
     l[7] = "Level10";
     l[10] = "Level35_PencilSharpener";
