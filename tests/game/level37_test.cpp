@@ -291,3 +291,15 @@ TEST_F(MincerLevel, ScenarioShowsTheNextMeatItsMinceAndRestartsAfterTheClear) {
   EXPECT_TRUE(active("**/Meat/Meat_chicken"));
   EXPECT_FLOAT_EQ(lvl()->handle->time, 0);
 }
+
+TEST_F(MincerLevel, SoundsStaySilentWhenSwitchedOffAndTheMachineStillWorks) {
+  ef::Prefs::setInt("sounds", 1);
+  enterLevel(true);
+  const uint64_t mark = sounds().mark();
+  putMeatIn();
+  pressCrank(knobAt(0));
+  holdCrank(290);
+  EXPECT_EQ(sounds().count("", mark), 0);
+  EXPECT_EQ(dropped(), 12);
+  EXPECT_TRUE(lvl()->isLevelCleared);
+}
