@@ -21,6 +21,7 @@ const std::vector<std::string>& LevelCatalogue::mainSequence() {
     l[5] = "Level45_KeySort";
     l[6] = "Level57";
     l[7] = "Level10";
+    l[8] = "Level37";
     l[10] = "Level35_PencilSharpener";
     return l;
   }();
