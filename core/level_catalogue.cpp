@@ -18,6 +18,7 @@ const std::vector<std::string>& LevelCatalogue::mainSequence() {
     l[1] = "Level8";
     l[3] = "Level3";
     l[4] = "Level56";
+    l[9] = "Level20_PenBalance";
     l[10] = "Level35_PencilSharpener";
     return l;
   }();
