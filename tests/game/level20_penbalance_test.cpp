@@ -10,6 +10,7 @@
 #include "engine/physics.h"
 #include "engine/screen.h"
 #include "engine/store.h"
+#include "levels/Level20_PenBalance/Level20HandDrag.h"
 #include "levels/Level20_PenBalance/Level20_Hand.h"
 #include "levels/Level20_PenBalance/Level20_PenBalance.h"
 
@@ -262,4 +263,37 @@ TEST_F(PenLevel, ScenarioWinRestartsTheLevelAfterTwoSeconds) {
   EXPECT_FALSE(lvl()->isLevelCleared);
   EXPECT_FALSE(lvl()->isWin);
   EXPECT_FALSE(lvl()->isClockStart);
+}
+
+// The simpler hand: it eases towards the finger and tips the pen by the gap it trails.
+TEST(PenHandDrag, PenTipsByTheTrailingGapAndTheHandGoesBackOnRelease) {
+  ef::Engine engine;
+  ef::Object* hand = engine.scene().create("Hand");
+  ef::Object* pen = engine.scene().create("Pen", hand);
+  auto* drag = hand->addComponent<Level20HandDrag>();
+  drag->pen = pen;
+  drag->rotSpeed = 2;
+  engine.frame(1.0 / 64);  // the frame time the drag steps read
+  const float dt = 1.0f / 64;
+
+  struct Case {
+    float fingerX;  // world, the press having been on the hand at x 0
+    float rotation;  // after one drag step
+    float handX;
+  };
+  for (const Case& c : {Case{1, dt * 1 * 2, 0.1f}, Case{-2, -dt * 2 * 2, -0.2f}, Case{0, 0, 0}}) {
+    SCOPED_TRACE(c.fingerX);
+    pen->setLocalRotation(0);
+    ef::PointerEvent e;
+    e.target = hand;
+    e.worldPosition = {0, 0};
+    drag->onPointerDown(e);
+    e.worldPosition = {c.fingerX, 5};
+    drag->onPointerDrag(e);
+    EXPECT_NEAR(pen->localRotation(), c.rotation, 1e-5);
+    EXPECT_NEAR(hand->position().x, c.handX, 1e-5);
+    EXPECT_NEAR(hand->position().y, 0, 1e-6) << "x only";
+    drag->onPointerUp(e);
+    EXPECT_NEAR(hand->position().x, 0, 1e-6) << "back where the press found it";
+  }
 }
