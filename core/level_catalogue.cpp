@@ -22,6 +22,7 @@ const std::vector<std::string>& LevelCatalogue::mainSequence() {
     l[6] = "Level57";
     l[7] = "Level10";
     l[8] = "Level37";
+    l[9] = "Level20_PenBalance";
     l[10] = "Level35_PencilSharpener";
     return l;
   }();

@@ -268,13 +268,14 @@ TEST_F(Antenna, ScenarioPlayCyclesTheCatsAndRestartsAfterTheEnding) {
     EXPECT_EQ(level8()->meowSound->clip()->name, "meow-" + std::to_string(expected + 1));
     EXPECT_EQ(designs("level_2_reset_" + std::to_string(expected)), 1u) << "reported once per visit";
     pastIntro();
-    LevelManager* before = lm();
+    // A weak handle: a reloaded manager may take the freed one's address.
+    ef::Ref<LevelManager> before = lm();
     letGoAt(52);
     EXPECT_TRUE(level8()->isLevelCleared);
     seconds(5.2);
-    EXPECT_EQ(lm(), before) << "the cat and the tune get their 5.25 s";
+    EXPECT_TRUE(before && before.get() == lm()) << "the cat and the tune get their 5.25 s";
     seconds(0.1);
-    EXPECT_NE(lm(), before) << "then the level restarts";
+    EXPECT_FALSE(before) << "then the level restarts";
     until([&] { return level8() != nullptr; });
   }
 }
