@@ -8,6 +8,7 @@
 #include "core/pref_keys.h"
 #include "engine/button.h"
 #include "levels/Level1/Level1.h"
+#include "hand_network.h"
 #include "services/ads/ads_manager.h"
 
 using namespace everyfix;
@@ -15,30 +16,7 @@ using everyfix::testing::FlowFixture;
 
 namespace {
 
-/// A network that fills at once; the test decides how each video ends.
-struct HandNetwork : RewardedProvider {
-  bool ready = false;
-  int shows = 0;
-  void initialize(const std::string&, bool, std::function<void()> started) override { started(); }
-  void load(const std::string&) override {
-    ready = true;
-    notifyLoaded();
-  }
-  bool isReady() const override { return ready; }
-  void show() override { ++shows; }
-  void discard() override { ready = false; }
-  void watched() {
-    ready = false;
-    notifyShown();
-    notifyReward();
-    notifyClosed();
-  }
-  void closedEarly() {
-    ready = false;
-    notifyShown();
-    notifyClosed();
-  }
-};
+using everyfix::testing::HandNetwork;
 
 const std::vector<std::string> kLamps = {"CeilingOff", "CeilingOn0", "CeilingOn1", "CeilingOn2",
                                          "DeskOff",    "DeskOn",     "FloorOff",   "FloorOn"};

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/render.h"
 #include "engine/store.h"
+#include "hand_network.h"
 #include "services/ads/ads_manager.h"
 #include "services/analytics/analytics_log.h"
 
@@ -15,30 +16,7 @@ using namespace everyfix;
 
 namespace {
 
-/// A network that starts and fills at once; the test decides how each video ends.
-struct HandNetwork : RewardedProvider {
-  bool ready = false;
-  int shows = 0;
-  void initialize(const std::string&, bool, std::function<void()> started) override { started(); }
-  void load(const std::string&) override {
-    ready = true;
-    notifyLoaded();
-  }
-  bool isReady() const override { return ready; }
-  void show() override { ++shows; }
-  void discard() override { ready = false; }
-  void watched() {
-    ready = false;
-    notifyShown();
-    notifyReward();
-    notifyClosed();
-  }
-  void closedEarly() {
-    ready = false;
-    notifyShown();
-    notifyClosed();
-  }
-};
+using everyfix::testing::HandNetwork;
 
 /// Three props, one per scenario, and a row of three buttons (each: picture, lock badge).
 class TinyScenarioLevel : public Level {
