@@ -30,6 +30,17 @@ void spriteListField(ef::FieldVisitor& v, const char* name, std::vector<ef::Spri
   });
 }
 
+}  // namespace
+
+std::string Level11::twoDigits(int n) {
+  // At least two digits; a box set up with fewer than twenty tissues goes below zero as "-01".
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%s%02d", n < 0 ? "-" : "", n < 0 ? -n : n);
+  return buf;
+}
+
+namespace {
+
 // Everything of a template tissue a copy needs: its picture, its grip and its drag settings.
 void copyTissue(const ef::Object& from, ef::Object& to) {
   auto* fromSprite = from.getComponent<ef::SpriteRenderer>();
@@ -130,11 +141,7 @@ void Level11::MakeTissueOut(ef::Vec2 pos) {
 
   ++counter;
   --tissueCounter;
-  if (counterTxt) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d", tissueCounter);
-    counterTxt->text = buf;
-  }
+  if (counterTxt) counterTxt->text = twoDigits(tissueCounter);
 
   const size_t choices = std::min<size_t>(2, tissuePopSound.size());
   if (choices > 0) playSound(tissuePopSound[static_cast<size_t>(randomBelow(static_cast<int>(choices)))]);

@@ -77,6 +77,9 @@ class Level11 : public Level {
   /// Restarts the idle count (the hand shows `timeLeft` seconds later).
   void ResetTimer() { time = 0; }
 
+  /// The counter's text: at least two digits ("20", "09", "-01").
+  static std::string twoDigits(int n);
+
   void awake() override;
   void onEnable() override;
   void start() override;
