@@ -11,6 +11,7 @@
 #include "engine/store.h"
 #include "levels/Level11/Level11.h"
 #include "levels/Level11/Level11TissueDrag.h"
+#include "levels/Level11/Level11TissueRotate.h"
 
 using namespace everyfix;
 using everyfix::testing::FlowFixture;
@@ -226,4 +227,31 @@ TEST_F(TissueBox, EachScenarioShowsItsBoxAndItsTissues) {
   enterLevel(false);
   EXPECT_EQ(lvl()->curScenarioNumber, 0);
   EXPECT_EQ(lvl()->tissuePrefeb, lvl()->tissuePrefabs);
+}
+
+TEST_F(TissueBox, TheTurningHelperTurnsClockwiseForARightwardFingerAndStandsUpOnRelease) {
+  enterLevel(true);
+  ef::Object* o = engine->scene().create("Turner");
+  auto* turn = o->addComponent<Level11TissueRotate>();
+  turn->rotationSpeed = 2.0f;
+  pointer = {540, 960};
+  push(PlatformEvent::Type::PointerDown);
+  frames(1);
+  ef::PointerEvent e;
+  e.screenPosition = ef::Input::pointerPosition();
+  turn->onPointerDown(e);
+  // 64 px to the right in one frame of 1/64 s at 2 degrees per pixel-second: 2 degrees clockwise.
+  pointer.x += 64;
+  push(PlatformEvent::Type::PointerMove);
+  frames(1);
+  EXPECT_NEAR(o->localRotation(), -2.0f, 1e-3f);
+  frames(2);
+  EXPECT_NEAR(o->localRotation(), -2.0f, 1e-3f) << "a still finger turns nothing";
+  pointer.x -= 128;
+  push(PlatformEvent::Type::PointerMove);
+  frames(1);
+  EXPECT_NEAR(o->localRotation(), 2.0f, 1e-3f);
+  turn->onPointerUp(e);
+  EXPECT_FLOAT_EQ(o->localRotation(), 0);
+  EXPECT_FALSE(turn->isRotating);
 }
