@@ -16,6 +16,7 @@ const std::vector<std::string>& LevelCatalogue::mainSequence() {
     // In the order a player meets them: easy first, harder later.
     l[0] = "Level1";
     l[1] = "Level8";
+    l[2] = "Level11";
     l[3] = "Level3";
     l[4] = "Level56";
     l[5] = "Level45_KeySort";

@@ -211,6 +211,10 @@ TEST(Catalogue, PlacesAndTheirLevels) {
   EXPECT_EQ(LevelCatalogue::bundleLevel(-1, 0), nullptr);
   EXPECT_EQ(LevelCatalogue::at({"NotBuiltYet"}, 0), nullptr) << "a name nobody registered";
   EXPECT_EQ(LevelCatalogue::mainIndexOf("Level1"), 0);
-  EXPECT_EQ(LevelCatalogue::mainIndexOf("TestLevel"), 2);  // the first place no real level holds yet
+  EXPECT_EQ(LevelCatalogue::mainIndexOf("Level11"), 2);
+  // The first place no real level holds yet lies past the real ones at the front.
+  const int firstTest = LevelCatalogue::mainIndexOf("TestLevel");
+  EXPECT_GT(firstTest, 2);
+  EXPECT_EQ(LevelCatalogue::mainSequence()[static_cast<size_t>(firstTest)], "TestLevel");
   EXPECT_EQ(LevelCatalogue::mainIndexOf("NotBuiltYet"), -1);
 }
