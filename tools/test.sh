@@ -1,10 +1,46 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test (unit tests, acceptance scripts,
-# level solutions with and without frame jitter).
+# level solutions with and without frame jitter, monkey runs).
+#
+#   tools/test.sh [--sanitize | --sanitize-optimised] [ctest arguments...]
+#
+# (default)             build/test, RelWithDebInfo, benchmarks built too (not run)
+# --sanitize            build/sanitize: Debug at -O1 with AddressSanitizer, UndefinedBehaviour-
+#                       Sanitizer and LeakSanitizer, no benchmarks. Any report fails its test.
+# --sanitize-optimised  build/sanitize-opt: RelWithDebInfo with the same sanitizers and the
+#                       benchmarks, for a single CI pass when two builds no longer fit
+#
+# Jobs: $EVERYFIX_JOBS, else every core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+mode=normal
+case "${1:-}" in
+  --sanitize) mode=sanitize; shift ;;
+  --sanitize-optimised) mode=sanitize-opt; shift ;;
+esac
+
 bash tools/setup.sh
-jobs="$(nproc)"
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/test -j"$jobs"
-ctest --test-dir build/test -j"$jobs" --output-on-failure "$@"
+jobs="${EVERYFIX_JOBS:-$(nproc)}"
+
+# A sanitizer report ends the process with a failure, leaks included; UBSan prints where.
+# Kept here and not only as compiler defaults so a developer's ctest in these folders matches CI.
+# Options already set in the environment come last, so they win.
+asan="halt_on_error=1:detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1"
+asan+=":check_initialization_order=1:strict_init_order=1"
+export ASAN_OPTIONS="$asan${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+
+case "$mode" in
+  normal)
+    dir=build/test
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEVERYFIX_SANITIZE=OFF >/dev/null ;;
+  sanitize)
+    dir=build/sanitize
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DEVERYFIX_SANITIZE=ON -DEVERYFIX_BENCH=OFF >/dev/null ;;
+  sanitize-opt)
+    dir=build/sanitize-opt
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEVERYFIX_SANITIZE=ON >/dev/null ;;
+esac
+cmake --build "$dir" -j"$jobs"
+ctest --test-dir "$dir" -j"$jobs" --output-on-failure "$@"
