@@ -65,3 +65,13 @@ TEST(IdleFrames, ChangeRedrawsUntilItSettles) {
   EXPECT_LE(during, 16);
   EXPECT_EQ(w.drawnOver(0.5), 0);
 }
+
+TEST(IdleFrames, LostWindowPixelsAreDrawnAgainOnce) {
+  Window w("EngineDemoStill");
+  ASSERT_TRUE(w.loaded);
+  ASSERT_EQ(w.drawnOver(0.25), 0);
+  w.rs->redraw();  // the window was exposed or resized, or its render targets were reset
+  EXPECT_TRUE(w.rs->frameChanged());
+  EXPECT_EQ(w.drawnOver(0.25), 1);
+  EXPECT_FALSE(w.rs->frameChanged());
+}
