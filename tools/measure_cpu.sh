@@ -68,7 +68,8 @@ ticks="$(getconf CLK_TCK)"
 # utime + stime (fields 14 and 15), counted after the ")" that closes the command name.
 cpu_ticks() { sed 's/.*) //' "$1" | awk '{print $12 + $13}'; }
 
-# Prints "WHOLE MAIN" CPU s/s of one scene; returns non-zero when the game died or never ran.
+# Prints "WHOLE MAIN PEAK": CPU s/s of the process and of its main thread, peak resident kB.
+# Returns non-zero when the game died or never ran.
 measure() {
   local scene="$1"
   local env=(env)
@@ -82,22 +83,25 @@ measure() {
   game_pid=$!
   sleep "$settle"
   kill -0 "$game_pid" 2>/dev/null || { echo "measure_cpu: the game ended early on $scene:" >&2; cat "$work/$scene.log" >&2; return 1; }
-  local p="/proc/$game_pid/stat" t="/proc/$game_pid/task/$game_pid/stat" c0 c1 m0 m1 w0 w1
+  local p="/proc/$game_pid/stat" t="/proc/$game_pid/task/$game_pid/stat" c0 c1 m0 m1 w0 w1 peak_kb
   c0="$(cpu_ticks "$p")"; m0="$(cpu_ticks "$t")"; w0="$(date +%s.%N)"
   sleep "$seconds"
   c1="$(cpu_ticks "$p")"; m1="$(cpu_ticks "$t")"; w1="$(date +%s.%N)"
+  peak_kb="$(awk '/^VmHWM:/ {print $2}' "/proc/$game_pid/status")"
   kill "$game_pid"; wait "$game_pid" 2>/dev/null || true
   game_pid=""
-  awk -v c0="$c0" -v c1="$c1" -v m0="$m0" -v m1="$m1" -v w0="$w0" -v w1="$w1" -v t="$ticks" \
-    'BEGIN { printf "%.3f %.3f", (c1 - c0) / t / (w1 - w0), (m1 - m0) / t / (w1 - w0) }'
+  awk -v c0="$c0" -v c1="$c1" -v m0="$m0" -v m1="$m1" -v w0="$w0" -v w1="$w1" -v t="$ticks" -v k="$peak_kb" \
+    'BEGIN { printf "%.3f %.3f %.0f", (c1 - c0) / t / (w1 - w0), (m1 - m0) / t / (w1 - w0), k / 1024 }'
 }
 
 still_whole=""
 report() {
-  local label="$1" scene="$2" r
+  local label="$1" scene="$2" r whole main peak
   r="$(measure "$scene")" || exit 1
-  printf '%-6s (%s): %s CPU s/s whole process, %s main thread\n' "$label" "$scene" "${r% *}" "${r#* }"
-  [ "$label" = still ] && still_whole="${r% *}"
+  read -r whole main peak <<<"$r"
+  printf '%-6s (%s): %s CPU s/s whole process, %s main thread; peak resident %s MB\n' \
+    "$label" "$scene" "$whole" "$main" "$peak"
+  [ "$label" = still ] && still_whole="$whole"
   return 0
 }
 report still "$still"
