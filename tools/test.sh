@@ -5,7 +5,7 @@
 #   tools/test.sh [--sanitize | --sanitize-optimised] [ctest arguments...]
 #
 # (default)             build/test, RelWithDebInfo, benchmarks built too (not run)
-# --sanitize            build/sanitize: Debug at -O1 with AddressSanitizer, UndefinedBehaviour-
+# --sanitize            build/sanitize: Debug (-O0 -g1) with AddressSanitizer, UndefinedBehaviour-
 #                       Sanitizer and LeakSanitizer, no benchmarks. Any report fails its test.
 # --sanitize-optimised  build/sanitize-opt: RelWithDebInfo with the same sanitizers and the
 #                       benchmarks, for a single CI pass when two builds no longer fit
@@ -37,7 +37,9 @@ case "$mode" in
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEVERYFIX_SANITIZE=OFF >/dev/null ;;
   sanitize)
     dir=build/sanitize
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DEVERYFIX_SANITIZE=ON -DEVERYFIX_BENCH=OFF >/dev/null ;;
+    # -g1: line tables are all a report's stack needs, and the build is an eighth faster.
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DEVERYFIX_SANITIZE=ON \
+      -DEVERYFIX_BENCH=OFF >/dev/null ;;
   sanitize-opt)
     dir=build/sanitize-opt
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEVERYFIX_SANITIZE=ON >/dev/null ;;
