@@ -2,13 +2,13 @@
 # Installs what is missing, builds everything and runs every test (unit tests, acceptance scripts,
 # level solutions with and without frame jitter, monkey runs).
 #
-#   tools/test.sh [--sanitize | --sanitize-optimised] [ctest arguments...]
+#   tools/test.sh [--sanitize | --sanitize-all] [ctest arguments...]
 #
-# (default)             build/test, RelWithDebInfo, benchmarks built too (not run)
-# --sanitize            build/sanitize: Debug (-O0 -g1) with AddressSanitizer, UndefinedBehaviour-
-#                       Sanitizer and LeakSanitizer, no benchmarks. Any report fails its test.
-# --sanitize-optimised  build/sanitize-opt: RelWithDebInfo with the same sanitizers and the
-#                       benchmarks, for a single CI pass when two builds no longer fit
+# (default)       build/test, RelWithDebInfo, benchmarks built too (not run)
+# --sanitize      build/sanitize: Debug (-O0 -g1) with AddressSanitizer, UndefinedBehaviourSanitizer
+#                 and LeakSanitizer, no benchmarks. Any report fails its test.
+# --sanitize-all  the same with the benchmarks built too: the one build of a single CI pass, for
+#                 when two builds no longer fit the time budget
 #
 # Jobs: $EVERYFIX_JOBS, else every core.
 set -euo pipefail
@@ -17,7 +17,7 @@ cd "$(dirname "$0")/.."
 mode=normal
 case "${1:-}" in
   --sanitize) mode=sanitize; shift ;;
-  --sanitize-optimised) mode=sanitize-opt; shift ;;
+  --sanitize-all) mode=sanitize-all; shift ;;
 esac
 
 bash tools/setup.sh
@@ -35,14 +35,14 @@ case "$mode" in
   normal)
     dir=build/test
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEVERYFIX_SANITIZE=OFF >/dev/null ;;
-  sanitize)
+  sanitize|sanitize-all)
     dir=build/sanitize
-    # -g1: line tables are all a report's stack needs, and the build is an eighth faster.
+    bench=OFF
+    [ "$mode" = sanitize-all ] && bench=ON
+    # -O0 builds quicker than -O1 and far quicker than an optimised sanitizer build; -g1: line
+    # tables are all a report's stack needs, and the build is an eighth faster than with -g.
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DEVERYFIX_SANITIZE=ON \
-      -DEVERYFIX_BENCH=OFF >/dev/null ;;
-  sanitize-opt)
-    dir=build/sanitize-opt
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEVERYFIX_SANITIZE=ON >/dev/null ;;
+      -DEVERYFIX_BENCH="$bench" >/dev/null ;;
 esac
 cmake --build "$dir" -j"$jobs"
 ctest --test-dir "$dir" -j"$jobs" --output-on-failure "$@"
