@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/ads_timer.h"
 #include "core/app_info.h"
+#include "core/game_manager.h"
 #include "core/scenes.h"
 #include "engine/app.h"
 #include "engine/render.h"
@@ -12,6 +14,8 @@
 #include "engine/services.h"
 #include "engine/settings.h"
 #include "engine/store.h"
+#include "services/game_services.h"
+#include "services/remote/remote_config.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -35,6 +39,8 @@ int main(int argc, char** argv) {
   ef::App app(options);
   auto store = ef::PrefStore::openInDir(app.options().dataDir);
   ef::PrefStore::install(store.get());
+  // Sound effects are switched on again at every start (the splash will own this rule).
+  ef::Prefs::setInt("sounds", 0);
   if (!app.init()) {
     std::fprintf(stderr, "everyfix: the platform could not start\n");
     return 1;
@@ -45,9 +51,19 @@ int main(int argc, char** argv) {
   if (!options.headless) services.screen.keepAwake(true);
 
   ef::Engine& engine = app.engine();
+  everyfix::GameServices gameServices({app.options().dataDir, app.options().remoteConfig});
+  everyfix::RemoteConfig::onAdTimer() = [](int seconds) {
+    if (everyfix::AdsTimer::instance) everyfix::AdsTimer::instance->timeLeft = static_cast<float>(seconds);
+    everyfix::GameManager::Instance().abTestBasedAdTime = seconds;
+  };
+  // Game-wide objects that live across scene loads: the pacing timer and the services.
+  engine.scene().create("AdsTimer")->addComponent<everyfix::AdsTimer>();
+  everyfix::GameServices::createObjects(engine.scene());
+
   ef::registerEngineDemo(engine);
+  ef::registerMediaDemo(engine);
   everyfix::registerGameScenes(engine);
-  const std::string first = options.scene.empty() ? "EngineDemo" : options.scene;
+  const std::string first = options.scene.empty() ? everyfix::kFirstScene : options.scene;
   if (!engine.loadSceneNow(first)) return 1;
 
   int rc = options.script.empty() ? app.run() : ef::playScript(app, services, options.script);

@@ -51,8 +51,10 @@ void registerInterimScene(ef::Engine& engine, const std::string& name) {
 }  // namespace
 
 void registerGameScenes(ef::Engine& engine) {
+  registerComposedScene(engine, "Splash", {"assets/scenes/splash.json"});
+  registerComposedScene(engine, "MainMenu", {"assets/scenes/main_menu.json"});
   registerComposedScene(engine, "Levels", {"assets/scenes/levels_ui.json", "assets/scenes/levels_flow.json"});
-  for (const char* n : {"MainMenu", "LevelSelection", "O_LevelSelection"}) registerInterimScene(engine, n);
+  for (const char* n : {"LevelSelection", "O_LevelSelection"}) registerInterimScene(engine, n);
 }
 
 }  // namespace everyfix

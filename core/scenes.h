@@ -8,9 +8,10 @@ class Engine;
 namespace everyfix {
 
 /// The first scene of a normal start.
-inline constexpr const char* kFirstScene = "Levels";
+inline constexpr const char* kFirstScene = "Splash";
 
-/// Registers "Levels" (built from its scene files under assets/scenes/) and the menu scenes.
+/// Registers the splash, the main menu, "Levels" (each built from its scene files under
+/// assets/scenes/) and the interim selection scenes.
 void registerGameScenes(ef::Engine& engine);
 
 }  // namespace everyfix

@@ -47,6 +47,8 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--first-frame") {
+      o.firstFrame = true;
     } else if (a == "--frame-jitter") {
       o.frameJitter = true;
     } else if (a == "--help" || a == "-h") {
@@ -111,6 +113,7 @@ std::string usageText(const std::string& program) {
     << "  --seed N               fix the random numbers\n"
     << "  --script FILE          play a test script (.play)\n"
     << "  --frame-jitter         random frame times between 1/120 and 1/30 s\n"
+    << "  --first-frame          run and draw one frame, then exit (start-up timing)\n"
     << "  --network on|off       pretend the internet is (un)reachable\n"
     << "  --memory-mb N          pretend the device has N MB of memory\n"
     << "  --remote-config FILE   remote values to fetch\n"
@@ -222,6 +225,14 @@ bool App::stepWith(double dt) {
 }
 
 int App::run() {
+  if (options_.firstFrame) {
+    // One frame stepped, then drawn and read back: the moment the player would see the game.
+    step();
+    PixelImage img;
+    if (!capture(img)) return 1;
+    if (!options_.screenshot.empty() && !savePng(img, options_.screenshot)) return 1;
+    return 0;
+  }
   while (true) {
     if (options_.seconds >= 0 && elapsed_ + 1e-9 >= options_.seconds) break;
     if (!step()) break;

@@ -27,6 +27,7 @@ struct AppOptions {
   std::string dataDir;  ///< saves and logs; default: the XDG data directory
   double seconds = -1;  ///< run this much game time, then exit 0 (negative: until quit)
   std::string screenshot;  ///< write the last frame here as PNG
+  bool firstFrame = false;  ///< run and draw one frame, then exit (start-up timing)
   std::string scene;  ///< first scene (default: the application's)
   uint64_t seed = 1;
   bool frameJitter = false;

@@ -177,6 +177,13 @@ std::string fmt(double v) {
 }
 }  // namespace
 
+void ScriptDriver::addLogClearer(std::function<void()> clear) {
+  hooks_.clearLogs = [before = std::move(hooks_.clearLogs), clear = std::move(clear)] {
+    if (before) before();
+    if (clear) clear();
+  };
+}
+
 void ScriptDriver::registerBuiltins() {
   addCommand("scene", [this](const ScriptArgs& a) {
     if (!engine_.hasScene(a[1])) throw ScriptError("no scene named '" + a[1] + "'");
@@ -292,7 +299,20 @@ void ScriptDriver::registerBuiltins() {
   });
   addCondition("text", [fieldCondition](const ScriptArgs& a, std::string& why) {
     if (a.size() < 4 || a[2] != "==") throw ScriptError("use: text PATH == \"TEXT\"");
-    return fieldCondition(a[1], "Text.text", a[3], why);
+    // Quoted as a JSON string, so a text of digits ("250") is compared as a text, not a number.
+    std::string quoted = "\"";
+    for (char ch : a[3]) {
+      if (ch == '"' || ch == '\\') quoted += '\\';
+      if (static_cast<unsigned char>(ch) < 0x20) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", ch);
+        quoted += buf;
+        continue;
+      }
+      quoted += ch;
+    }
+    quoted += '"';
+    return fieldCondition(a[1], "Text.text", quoted, why);
   });
 }
 

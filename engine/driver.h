@@ -78,6 +78,9 @@ class ScriptDriver {
   using Condition = std::function<bool(const ScriptArgs& args, std::string& why)>;
   void addCommand(const std::string& name, Command c) { commands_[name] = std::move(c); }
   void addCondition(const std::string& name, Condition c) { conditions_[name] = std::move(c); }
+  /// Adds a log of the game's to what `clear logs` (the Hooks::clearLogs hook) forgets, so every
+  /// extension's logs clear together whichever of them defines the command last.
+  void addLogClearer(std::function<void()> clear);
 
   /// Plays a script file; prints failures and the closing "N passed, M failed" line.
   /// Returns 0 only when nothing failed and the script ran to its end.

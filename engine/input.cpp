@@ -37,14 +37,14 @@ Object* InputSystem::interfaceTargetAt(Vec2 screen) const {
 
 Object* InputSystem::pickTarget(Vec2 screen, bool& viaInterface) const {
   Vec2 world = screenToWorld(screen);
-  Object* ui = nullptr;
+  Object* uiTop = nullptr;
   int64_t uiRank = -1;
   if (uiPicker_) {
     std::vector<Object*> hits;
     uiPicker_(world, hits);
     if (!hits.empty()) {
-      ui = handlerOf(hits.front());
-      uiRank = hits.front()->effectiveDrawRank();
+      uiTop = hits.front();
+      uiRank = uiTop->effectiveDrawRank();
     }
   }
   Object* best = nullptr;
@@ -60,13 +60,18 @@ Object* InputSystem::pickTarget(Vec2 screen, bool& viaInterface) const {
       }
     }
   }
-  // A collider drawn above the interface element takes the press; otherwise the interface does.
-  if (ui && (!best || bestRank <= uiRank)) {
-    viaInterface = true;
-    return ui;
+  Object* handler = uiTop ? handlerOf(uiTop) : nullptr;
+  // The topmost interface element blocks what is drawn beneath it, handler or not (a dialogue's
+  // dimmed backdrop stops taps on the level). A collider drawn above it takes the press, and so
+  // does a collider on the element itself (an interface object with a body) when the element
+  // has no interface handler of its own.
+  bool related = best && uiTop && (best == uiTop || uiTop->isChildOf(best) || best->isChildOf(uiTop));
+  if (best && (!uiTop || bestRank > uiRank || (related && !handler))) {
+    viaInterface = false;
+    return best;
   }
-  viaInterface = false;
-  return best;
+  viaInterface = handler != nullptr;
+  return handler;
 }
 
 PointerEvent InputSystem::makeEvent(Object* target) const {

@@ -15,5 +15,8 @@ class Engine;
 /// panel with a dial, showing that sprites, canvases and texts draw together. Also registers
 /// "EngineDemoStill", the same picture with nothing moving: an idle frame to measure.
 void registerEngineDemo(Engine& engine);
+/// Registers the "MediaDemo" scene: the game's SVG art with confetti, an animator, tweens, an
+/// erase mask and a page flip, all in motion (interactive in the window).
+void registerMediaDemo(Engine& engine);
 
 }  // namespace ef

@@ -29,6 +29,9 @@ class MyVibrator : public ef::Component {
   void awake() override;
   void onDestroy() override;
   void fields(ef::FieldVisitor& v) override;
+
+ private:
+  ef::Sequence pulses();
 };
 
 /// "rigid", "success", ... (the test driver's names).

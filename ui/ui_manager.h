@@ -65,6 +65,11 @@ class UiManager : public ef::Component {
   ef::Object* musicBtn = nullptr;
   ef::Object* vibBtn = nullptr;
   std::vector<std::string> nextLevelsImgs;  ///< preview pictures by level index
+  /// The skip offer of the skip button (its component is the offer's own; found by action name).
+  ef::Object* _RewSkipLevel = nullptr;
+  /// The object that throws particles where the player taps; hidden while paused.
+  ef::Object* tapParticleObj = nullptr;
+  std::string android_rate_us, IOS_rate_us;  ///< kept for the scene; nothing reads them
 
   // Dialogues.
   void OPEN_DIALOGUE(ef::Object* dialogue);
@@ -103,11 +108,24 @@ class UiManager : public ef::Component {
   void OnClickMoreGames();
   // Completion screen.
   void RandomizeMarvelousPng();
+  /// The skip button: runs the skip offer at once, without a video.
+  void OnClickSkipBtn();
 
   void awake() override;
   void start() override;
   void onDestroy() override;
   void fields(ef::FieldVisitor& v) override;
+
+ private:
+  void pulseCoins();
+  ef::Sequence coinsAddSequence(int n);
+  void loadingSwitch(const std::string& sceneName, bool showAds);
+  void resumeFromPause();
+  bool duplicate_ = false;
+  uint64_t coinsAddedSub_ = 0, coinsSubtractedSub_ = 0;
 };
+
+/// Shows child 0 of a settings toggle when `on`, child 1 when off.
+void showToggle(ef::Object* button, bool on);
 
 }  // namespace everyfix

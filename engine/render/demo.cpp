@@ -1,6 +1,6 @@
 // "EngineDemo": a small landscape built from pictures drawn in code, with an interface panel on
-// top, to see sprites, tiles, nine-slices, fills and texts draw together. "EngineDemoStill" is
-// the same picture without its moving parts.
+// top, to see sprites, tiles, nine-slices, fills, texts and tweens draw together. "EngineDemoStill"
+// is the same picture without its moving parts.
 #include <cmath>
 
 #include "engine/camera.h"
@@ -8,6 +8,7 @@
 #include "engine/fields.h"
 #include "engine/render.h"
 #include "engine/time.h"
+#include "engine/tween.h"
 
 namespace ef {
 
@@ -177,7 +178,10 @@ void buildDemo(Scene& s, bool moving) {
 
   Object* sunObj = spriteObject(s, "Sun", makeSprite(sun(384, Color::hex(0xfff3b0), Color{1, 0.85f, 0.5f, 0.55f}, 0.5f), "sun"),
                                 {1.25f, 2.2f}, "Background", 1);
-  if (moving) sunObj->addComponent<DemoMotion>()->degreesPerSecond = 8;
+  if (moving) {
+    sunObj->addComponent<DemoMotion>()->degreesPerSecond = 8;
+    tween::localMoveY(sunObj, 1.9f, 1.8).ease(Ease::InOutSine).loops(-1, Loop::Yoyo);  // bobs gently
+  }
 
   // Two rows of hills, tiled across the view and drifting at different speeds (texture scroll).
   struct Row { const char* name; uint32_t fill, rim; float amp, phase, y, height; int order; float speed; };

@@ -14,7 +14,23 @@ namespace ef {
 
 class FieldVisitor;
 
-enum class DrawKind { Sprite, Image, Text };
+/// Geometry: the component builds its own textured triangles (page curls and the like).
+enum class DrawKind { Sprite, Image, Text, Geometry };
+
+/// Triangles a Geometry drawable hands to the renderer. Positions are in the object's local
+/// space (world units for world objects, reference pixels for interface objects); `uv` is a
+/// fraction of the sprite's region (0,0 top-left, 1,1 bottom-right); vertex colours are
+/// multiplied by the drawable's tint. A null sprite draws plain colour.
+struct DrawVertex {
+  Vec2 position;
+  Vec2 uv;
+  Color color = Color::white();
+};
+struct DrawBatch {
+  SpriteHandle sprite;
+  std::vector<DrawVertex> vertices;
+  std::vector<int> indices;  ///< three per triangle, into `vertices`
+};
 
 class Drawable : public Component, public HasColor {
  public:
@@ -23,6 +39,10 @@ class Drawable : public Component, public HasColor {
   void setColor(Color c) override { color_ = c; }
   /// Interface elements only: takes part in raycastUI (pointer presses on the interface).
   virtual bool raycastTarget() const { return false; }
+  /// Geometry drawables: the batches of this frame, bottom first (appended to `out`).
+  virtual void geometry(std::vector<DrawBatch>& out) const {}
+  /// Geometry drawables: changes whenever what `geometry` would give changes (frame fingerprint).
+  virtual uint64_t geometryVersion() const { return 0; }
 
  protected:
   Color color_ = Color::white();

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/camera.h"
+#include "engine/particles.h"
 #include "engine/platform.h"
 #include "engine/render/geometry.h"
+#include "engine/render/particle_drawing.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/ui_graphics.h"
@@ -16,11 +18,13 @@ namespace ef {
 
 struct RenderSystem::Painter {
   Mesh mesh, outline;
-  SpriteHandle white;
+  SpriteHandle white, dot;
   Sprite textFill, textOutline;  // the current text's letters, as sprites for the mesh builder
+  std::vector<DrawBatch> batches;
   Painter() {
     PixelImage img{4, 4, std::vector<uint8_t>(4 * 4 * 4, 255)};
     white = makeSprite(std::move(img), "white");
+    dot = makeSprite(softDot(), "particle dot");
   }
 };
 
@@ -149,6 +153,8 @@ const Sprite* buildMesh(const DrawItem& it, const Affine& w2i, Mesh& m, const Sp
       m.finish(toImage, toSdl(img->color()));
       return &sp;
     }
+    case DrawKind::Geometry:
+      return nullptr;  // drawn batch by batch (drawOwnGeometry)
     case DrawKind::Text: {
       auto* t = static_cast<Text*>(it.drawable);
       const Text::Rendered& rd = t->rendered();
@@ -182,7 +188,38 @@ const Sprite* buildMesh(const DrawItem& it, const Affine& w2i, Mesh& m, const Sp
   return nullptr;
 }
 
+// Per-vertex colours: always triangles (the copy path tints a whole quad with one colour).
+void drawTriangles(SDL_Renderer* r, const Mesh& m, SDL_Texture* tex) {
+  if (m.empty()) return;
+  SDL_RenderGeometry(r, tex, m.vertices.data(), static_cast<int>(m.vertices.size()), m.indices.data(),
+                     static_cast<int>(m.indices.size()));
+}
+
 }  // namespace
+
+// Particle systems and drawables with their own triangles; no sprite masks apply to them.
+void RenderSystem::drawOwnGeometry(const DrawItem& it, const Affine& w2i, const SDL_Rect& clip) {
+  SDL_Renderer* r = platform_->renderer();
+  Mesh& m = painter_->mesh;
+  SDL_RenderSetClipRect(r, &clip);
+  if (it.particles) {
+    SpriteHandle sp = particleSprite(it.particles->settings(), painter_->dot);
+    m.clear();
+    meshParticles(m, it.particles->particles(), w2i, *sp);
+    drawTriangles(r, m, sp->texture ? sp->texture->sdl(r) : nullptr);
+    return;
+  }
+  painter_->batches.clear();
+  it.drawable->geometry(painter_->batches);
+  Affine toImage = w2i * it.object->localToWorld();
+  for (const DrawBatch& b : painter_->batches) {
+    m.clear();
+    meshBatch(m, b, toImage, it.drawable->color());
+    const Sprite& sp = b.sprite ? *b.sprite : *painter_->white;
+    drawTriangles(r, m, sp.texture ? sp.texture->sdl(r) : nullptr);
+  }
+  painter_->batches.clear();  // batches hold sprites; do not keep them alive between frames
+}
 
 bool RenderSystem::rasterize() {
   if (!platform_) return false;
@@ -195,6 +232,11 @@ bool RenderSystem::rasterize() {
   const SDL_Rect frame{0, 0, kRefWidth, kRefHeight};
   Mesh& outline = painter_->outline;
   for (const DrawItem& it : items_) {
+    if (it.particles || it.drawable->drawKind() == DrawKind::Geometry) {
+      SDL_Rect base = it.clip >= 0 ? clipBoth(imageRect(w2i, clips_[it.clip]), &frame) : frame;
+      if (base.w > 0 && base.h > 0) drawOwnGeometry(it, w2i, base);
+      continue;
+    }
     const Sprite* outlineSprite = nullptr;
     const Sprite* sp = buildMesh(it, w2i, painter_->mesh, *painter_->white, &outline, &outlineSprite,
                                  painter_->textFill, painter_->textOutline);

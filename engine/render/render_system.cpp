@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "engine/camera.h"
+#include "engine/particles.h"
 #include "engine/platform.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/ui_graphics.h"
@@ -73,7 +74,7 @@ struct Hasher {
 
 // What a component is to the walk. Worked out once per component class, then a pointer compare
 // (type_info comparisons and dynamic casts per component per frame were most of the walk's cost).
-enum class Role : uint8_t { Other, Canvas, RectMask, SpriteMask, Drawable };
+enum class Role : uint8_t { Other, Canvas, RectMask, SpriteMask, Drawable, Particles };
 Role roleOf(Component* c) {
   static thread_local std::vector<std::pair<const std::type_info*, Role>> known;
   const std::type_info* t = &typeid(*c);
@@ -83,6 +84,7 @@ Role roleOf(Component* c) {
            : dynamic_cast<RectMask*>(c)   ? Role::RectMask
            : dynamic_cast<SpriteMask*>(c) ? Role::SpriteMask
            : dynamic_cast<Drawable*>(c)   ? Role::Drawable
+           : dynamic_cast<ParticleSystem*>(c) ? Role::Particles
                                           : Role::Other;
   known.emplace_back(t, r);
   return r;
@@ -143,6 +145,12 @@ void RenderSystem::visit(Object* o, Walk& parent) {
         it.layer = defaultLayer_.index("Default");
       }
       items_.push_back(it);
+    } else if (role == Role::Particles) {
+      auto* ps = static_cast<ParticleSystem*>(c);
+      if (ps->particleCount() == 0) continue;
+      DrawItem it{nullptr, o, SortingLayers::index(ps->settings().sortingLayer), ps->settings().sortingOrder,
+                  o->id(), sequence_++, -1, ps};
+      items_.push_back(it);
     }
   }
   w.clip = childClip;
@@ -182,6 +190,18 @@ uint64_t RenderSystem::hashList() {
     h.add(cam->object().localToWorld());
   }
   for (const DrawItem& it : items_) {
+    if (it.particles) {
+      // Living particles move every frame, so the window keeps redrawing while any are alive.
+      h.add(it.particles);
+      h.add(std::hash<std::string>{}(it.particles->settings().texture));
+      for (const Particle& p : it.particles->particles()) {
+        h.add(p.position);
+        h.add(p.size);
+        h.add(p.rotation);
+        h.add(p.color);
+      }
+      continue;
+    }
     h.add(it.drawable);
     h.add(it.clip);
     h.add(it.object->transformVersion());  // bumped on every move, so a move is never missed
@@ -190,6 +210,7 @@ uint64_t RenderSystem::hashList() {
       case DrawKind::Sprite: {
         auto* s = static_cast<SpriteRenderer*>(it.drawable);
         h.add(s->sprite.get());
+        h.add(s->sprite->texture ? s->sprite->texture->version() : 0);  // painted pixels
         h.add(s->flipX);
         h.add(s->flipY);
         h.add(s->drawMode);
@@ -201,6 +222,7 @@ uint64_t RenderSystem::hashList() {
       case DrawKind::Image: {
         auto* s = static_cast<Image*>(it.drawable);
         h.add(s->sprite.get());
+        h.add(s->sprite && s->sprite->texture ? s->sprite->texture->version() : 0);
         h.add(s->type);
         h.add(s->fillMethod);
         h.add(s->fillOrigin);
@@ -222,6 +244,9 @@ uint64_t RenderSystem::hashList() {
         h.add(it.object->localRect());
         break;
       }
+      case DrawKind::Geometry:
+        h.add(it.drawable->geometryVersion());
+        break;
     }
   }
   for (const Rect& r : clips_) h.add(r);
@@ -258,7 +283,7 @@ std::vector<Object*> RenderSystem::raycastUI(Vec2 world) {
   buildDrawList();
   std::vector<Object*> hits;
   for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-    if (it->drawable->drawKind() == DrawKind::Sprite || !it->drawable->raycastTarget()) continue;
+    if (!it->drawable || it->drawable->drawKind() == DrawKind::Sprite || !it->drawable->raycastTarget()) continue;
     Object* o = it->object;
     if (!o->isRect() || !o->localRect().contains(o->inverseTransformPoint(world))) continue;
     if (it->clip >= 0 && !clips_[it->clip].contains(world)) continue;

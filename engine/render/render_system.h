@@ -1,8 +1,8 @@
 // The render system: each frame it lists what is drawn, in order, ranks the drawn objects for
 // pointer picking, and turns the list into pixels only when a frame is wanted.
 //
-// Order, bottom to top: by (sorting layer, sorting order); a world sprite carries its own pair,
-// an interface element its sorting canvas's (the nearest canvas with overrideSorting, else the
+// Order, bottom to top: by (sorting layer, sorting order); a world sprite and a particle system
+// carry their own pair, an interface element its sorting canvas's (the nearest canvas with overrideSorting, else the
 // outermost canvas). Equal pairs fall back to creation order (of the sprite's object or the
 // canvas's object). Inside one canvas the hierarchy decides: depth first, later siblings on top.
 //
@@ -23,12 +23,15 @@
 #include "engine/ref.h"
 #include "engine/render/drawable.h"
 
+struct SDL_Rect;
+
 namespace ef {
 
 class Platform;
 class Drawable;
+class ParticleSystem;
 
-/// One drawn component in the frame's list.
+/// One drawn component in the frame's list: a Drawable, or (drawable null) a particle system.
 struct DrawItem {
   Drawable* drawable = nullptr;
   Object* object = nullptr;
@@ -37,6 +40,7 @@ struct DrawItem {
   uint64_t group = 0;      ///< creation id of the sprite's object or the sorting canvas's object
   uint32_t sequence = 0;   ///< place in the depth-first walk
   int clip = -1;           ///< index of the clip rectangle (RectMask) or -1
+  const ParticleSystem* particles = nullptr;  ///< set for particle items (sorted like sprites)
 };
 
 class RenderSystem : public System {
@@ -86,6 +90,7 @@ class RenderSystem : public System {
   void visit(Object* o, Walk& w);
   uint64_t hashList();
   bool rasterize();
+  void drawOwnGeometry(const DrawItem& it, const Affine& w2i, const SDL_Rect& clip);
 
   Engine& engine_;
   Platform* platform_;

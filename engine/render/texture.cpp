@@ -52,7 +52,14 @@ void Texture::releaseGpu() {
 }
 
 SDL_Texture* Texture::sdl(SDL_Renderer* renderer) {
-  if (gpu_ && owner_ == renderer && ownerAlive()) return gpu_;
+  if (gpu_ && owner_ == renderer && ownerAlive()) {
+    if (stale_) {
+      SDL_UpdateTexture(gpu_, nullptr, pixels_.rgba.data(), pixels_.width * 4);
+      stale_ = false;
+      ++uploads_;
+    }
+    return gpu_;
+  }
   releaseGpu();
   if (!renderer || pixels_.empty()) return nullptr;
   gpu_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels_.width,
@@ -62,6 +69,8 @@ SDL_Texture* Texture::sdl(SDL_Renderer* renderer) {
     return nullptr;
   }
   SDL_UpdateTexture(gpu_, nullptr, pixels_.rgba.data(), pixels_.width * 4);
+  stale_ = false;
+  ++uploads_;
   SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(gpu_, SDL_ScaleModeLinear);
   owner_ = renderer;

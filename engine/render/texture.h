@@ -34,6 +34,18 @@ class Texture {
   int height() const { return pixels_.height; }
   const std::string& name() const { return name_; }
   const PixelImage& pixels() const { return pixels_; }
+  /// Pixels to change in place (erase masks and other painted pictures). Marks the renderer's
+  /// copy stale: it is refreshed on its next use, so many edits in a frame cost one upload.
+  /// Trap: keep the width and height; the renderer's copy keeps the size it was made with.
+  PixelImage& editPixels() {
+    ++version_;
+    stale_ = true;
+    return pixels_;
+  }
+  /// Bumped by every editPixels(): lets the frame fingerprint see painted pixels.
+  uint64_t version() const { return version_; }
+  /// Times the pixels went to the renderer (creation and refreshes).
+  int uploads() const { return uploads_; }
   /// True for the stand-in made when a file could not be read.
   bool placeholder() const { return placeholder_; }
   void markPlaceholder() { placeholder_ = true; }
@@ -56,6 +68,9 @@ class Texture {
   SDL_Renderer* owner_ = nullptr;
   uint64_t ownerLife_ = 0;
   SDL_Texture* gpu_ = nullptr;
+  uint64_t version_ = 0;
+  bool stale_ = false;
+  int uploads_ = 0;
 };
 
 struct Sprite {

@@ -14,6 +14,7 @@ namespace {
 struct Counter : Component {
   int downs = 0, drags = 0, ups = 0, clicks = 0;
   bool refuse = false, ui = false;
+  bool plainInterface = false;  // an interface element without a handler (a backdrop, a picture)
   void onPointerDown(const PointerEvent&) override { ++downs; }
   void onPointerDrag(const PointerEvent&) override { ++drags; }
   void onPointerUp(const PointerEvent&) override { ++ups; }
@@ -22,6 +23,10 @@ struct Counter : Component {
 };
 
 // A world box for the fake pickers: objects whose box holds the point are hits.
+bool isInterface(Object& o) {
+  auto* c = o.getComponent<Counter>();
+  return c->ui || c->plainInterface;
+}
 struct Box : Component {
   Rect area;
 };
@@ -37,7 +42,7 @@ struct Pointer : ::testing::Test {
       return [this, ui](Vec2 w, std::vector<Object*>& out) {
         std::vector<Object*> hits;
         for (Box* b : engine.scene().findComponents<Box>())
-          if (b->area.contains(w) && (b->object().getComponent<Counter>()->ui == ui)) hits.push_back(&b->object());
+          if (b->area.contains(w) && (isInterface(b->object()) == ui)) hits.push_back(&b->object());
         std::sort(hits.begin(), hits.end(), [](Object* a, Object* b) { return a->drawRank() > b->drawRank(); });
         out = hits;
       };
@@ -159,4 +164,27 @@ TEST_F(Pointer, DragIdiomClosesAFractionOfTheGapAndReturns) {
   frames(3);
   EXPECT_GT(c->drags, 2);
   EXPECT_EQ(c->object().position(), (Vec2{0, 0}));
+}
+
+TEST_F(Pointer, AnyInterfaceElementOnTopBlocksButABodyOnItselfStillTakesPresses) {
+  Counter* level = make("levelThing", {-1, -1, 2, 2}, 3);
+  Counter* backdrop = make("backdrop", {-3, -3, 6, 6}, 9);
+  backdrop->plainInterface = true;  // drawn on top, takes no events itself
+  push(PlatformEvent::Type::PointerDown, {0, 0});
+  push(PlatformEvent::Type::PointerUp, {0, 0});
+  frames(2);
+  EXPECT_EQ(level->downs, 0);
+  EXPECT_EQ(backdrop->downs, 0);
+
+  // An interface picture that carries its own collider (a pencil on its canvas) is pressed.
+  Counter* pencil = make("pencil", {-1, -1, 2, 2}, 12);
+  pencil->plainInterface = true;
+  Object* body = engine.scene().create("pencilBody", &pencil->object());
+  body->addComponent<Box>()->area = {-1, -1, 2, 2};
+  auto* bodyCounter = body->addComponent<Counter>();
+  body->setDrawRank(-1);  // not drawn itself: it takes its parent's rank
+  push(PlatformEvent::Type::PointerDown, {0, 0});
+  push(PlatformEvent::Type::PointerUp, {0, 0});
+  frames(2);
+  EXPECT_EQ(bodyCounter->downs, 1);
 }

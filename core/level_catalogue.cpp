@@ -1,0 +1,41 @@
+// The one list of level places. Only the test level is built so far, so every place holds it;
+// real levels replace these names one by one as they land.
+#include "core/level_catalogue.h"
+
+#include <algorithm>
+
+namespace everyfix {
+
+namespace {
+std::vector<std::string> filled(int n, const char* name) { return std::vector<std::string>(n, name); }
+}  // namespace
+
+const std::vector<std::string>& LevelCatalogue::mainSequence() {
+  static const std::vector<std::string> list = filled(kMainCount, "TestLevel");
+  return list;
+}
+
+const std::vector<std::string>& LevelCatalogue::bundle(int set) {
+  static const std::vector<std::string> sets[kBundleCount] = {
+      filled(5, "TestLevel"), filled(5, "TestLevel"), filled(5, "TestLevel"), filled(5, "TestLevel")};
+  static const std::vector<std::string> none;
+  return set >= 0 && set < kBundleCount ? sets[set] : none;
+}
+
+const std::vector<std::string>& LevelCatalogue::challenges() {
+  static const std::vector<std::string> list = filled(3, "TestLevel");
+  return list;
+}
+
+const LevelInfo* LevelCatalogue::at(const std::vector<std::string>& list, int index) {
+  if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
+  return LevelRegistry::instance().find(list[index]);
+}
+
+int LevelCatalogue::mainIndexOf(const std::string& name) {
+  const auto& l = mainSequence();
+  auto it = std::find(l.begin(), l.end(), name);
+  return it == l.end() ? -1 : static_cast<int>(it - l.begin());
+}
+
+}  // namespace everyfix

@@ -1,0 +1,119 @@
+// A running gameplay scene for the level-flow tests: an engine with tweens and silent audio, the
+// game's scenes as the game registers them, a scratch store and analytics log, and frames of
+// 1/64 s so every wait of the flow ends exactly on a frame.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/ads_timer.h"
+#include "core/game_manager.h"
+#include "core/hint_picture.h"
+#include "core/level.h"
+#include "core/level_manager.h"
+#include "core/scenes.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/store.h"
+#include "engine/tween.h"
+#include "presentation/vibration.h"
+#include "presentation/vibration_log.h"
+#include "ui/ui_manager.h"
+#include "services/analytics/analytics_log.h"
+
+namespace everyfix::testing {
+
+struct FlowFixture : ::testing::Test {
+  static constexpr double kFrame = 1.0 / 64;
+
+  std::unique_ptr<ef::PrefStore> store = ef::PrefStore::inMemory();
+  ef::PrefStore::Scoped scopedStore{*store};
+  AnalyticsLog log;
+  AnalyticsLog::Scoped scopedLog{log};
+  std::unique_ptr<ef::Engine> engine;
+
+  FlowFixture() {
+    GameManager::ResetForNewRun();
+    LevelOutcome::reset();
+    HintPictures::setCacheDir(std::string(EVERYFIX_TEST_TMP) + "/hints");
+    engine = std::make_unique<ef::Engine>();
+    engine->addSystem(std::make_unique<ef::TweenSystem>());
+    ef::AudioSettings audio;
+    audio.assetRoot = EVERYFIX_ASSET_DIR;
+    audio.cacheDir = std::string(EVERYFIX_TEST_TMP) + "/sound-cache";  // the music renders once
+    engine->addSystem(std::make_unique<ef::AudioSystem>(audio));
+    registerGameScenes(*engine);
+  }
+  ~FlowFixture() override {
+    engine.reset();
+    GameManager::ResetForNewRun();
+  }
+
+  GameManager& gm() { return GameManager::Instance(); }
+  AnalyticsRecorder& rec() { return log.recorder(); }
+
+  /// Enters "Levels" as the main menu does (saved frontier, simple arrangement).
+  void enterFromMenu() {
+    gm().isSimpleLevelSelection = true;
+    gm().camefromLevelSelection = false;
+    enter();
+  }
+  /// Enters "Levels" as a selection does.
+  void enterSelected(int index, bool simple) {
+    gm().isSimpleLevelSelection = simple;
+    gm().selectedLevel = index;
+    gm().camefromLevelSelection = true;
+    enter();
+  }
+  void enter() {
+    ASSERT_TRUE(engine->loadSceneNow("Levels"));
+    addUiIfMissing();
+    frames(1);  // the manager starts and builds the level
+  }
+  /// The interface file may not carry a controller yet: a bare one with the dialogues the flow
+  /// opens, and a vibrator, so the flow's calls into them can be seen.
+  void addUiIfMissing() {
+    if (!UiManager::instance) {
+      ef::Scene& s = engine->scene();
+      ef::Object* root = s.create("TestUi");
+      s.beginBatch();
+      auto* ui = root->addComponent<UiManager>();
+      ui->dialogues = s.create("dialogues", root);
+      for (auto [slot, name] : {std::pair{&ui->chapterDialogue, "chapterDialogue"},
+                                {&ui->levelFailDialogue, "levelFailDialogue"},
+                                {&ui->rate_us_dialogue, "rate_us_dialogue"},
+                                {&ui->levelcompleteDialogue, "levelcompleteDialogue"}}) {
+        *slot = s.create(name, ui->dialogues);
+        (*slot)->setActive(false);
+      }
+      ui->dialogues->setActive(false);
+      s.endBatch();
+    }
+    if (!MyVibrator::instance) engine->scene().create("TestVibrator")->addComponent<MyVibrator>();
+    VibrationLog::clear();
+  }
+  UiManager* ui() { return UiManager::instance; }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine->frame(kFrame);
+  }
+  void seconds(double s) { frames(static_cast<int>(s * 64 + 0.5)); }
+
+  LevelManager* lm() { return LevelManager::instance; }
+  Level* level() { return lm() ? lm()->curLevelComponent : nullptr; }
+  ef::Object* find(const std::string& path) { return engine->scene().find(path); }
+  bool active(const std::string& path) {
+    ef::Object* o = find(path);
+    return o && o->activeInHierarchy();
+  }
+  /// Sets the restart-pacing flag of the live timer.
+  void pacingFlag(bool up) {
+    ASSERT_NE(AdsTimer::instance, nullptr);
+    AdsTimer::instance->canShowAd = up;
+  }
+  size_t designs(const std::string& name) { return rec().count(EventKind::Design, name); }
+  size_t progressions(const std::string& name) { return rec().count(EventKind::Progression, name); }
+};
+
+}  // namespace everyfix::testing
