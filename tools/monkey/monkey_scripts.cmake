@@ -60,7 +60,7 @@ function(everyfix_monkey_tests out_dir seconds)
   endforeach()
 
   # The engine's demo scenes stay put under any input: nothing in them leaves the scene.
-  foreach(scene EngineDemo EngineDemoStill)
+  foreach(scene EngineDemo EngineDemoStill MediaDemo)
     set(script "${out_dir}/scene.${scene}.play")
     _everyfix_monkey_write("${script}"
       "# ${scene}: random input for ${seconds} s of game time.\nscene ${scene}\nmonkey ${seconds} seed 1\nexpect scene ${scene}\n")
