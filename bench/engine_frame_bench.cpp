@@ -2,7 +2,7 @@
 // application shell as the headless game builds it (every system: physics, tweens, animators,
 // particles, audio without a device, haptics, input, the render system's draw list), on a scene of
 // 500 drawn objects — 250 world sprites and 250 interface images — with 200 tweens running.
-// Target: under 0.2 ms a frame on one core.
+// Target: under 0.2 ms a frame on one core. Also the same for the game's own scenes left alone.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "core/scenes.h"
 #include "engine/app.h"
 #include "engine/camera.h"
 #include "engine/render.h"
+#include "engine/services.h"
+#include "engine/settings.h"
 #include "engine/tween.h"
 
 using namespace ef;
@@ -125,6 +128,42 @@ void BM_EngineFrame(benchmark::State& state) {
   if (level.render().framesDrawn() != drawnBefore) state.SkipWithError("a headless frame rasterised");
 }
 BENCHMARK(BM_EngineFrame)->ArgName("tweens")->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The game's own scenes as they run with nobody touching them: the menu's idle animations, the
+// gameplay scene on its first level, the demos. Each is loaded, given a second to settle, then
+// timed frame by frame.
+void BM_SceneFrame(benchmark::State& state, const std::string& scene) {
+  Settings settings = Settings::load(Settings::defaultPath());
+  DesktopServices services(settings, true);
+  ScopedServices scoped(services.services());
+  AppOptions o;
+  o.headless = true;
+  o.dataDir = scratchDir();
+  App app(o);
+  if (!app.init()) {
+    state.SkipWithError("the headless platform did not start");
+    return;
+  }
+  registerEngineDemo(app.engine());
+  registerMediaDemo(app.engine());
+  everyfix::registerGameScenes(app.engine());
+  if (!app.engine().loadSceneNow(scene)) {
+    state.SkipWithError("the scene did not load");
+    return;
+  }
+  for (int i = 0; i < 60; ++i) app.stepWith(BusyLevel::kFrame);
+  for (auto _ : state) app.stepWith(BusyLevel::kFrame);
+  state.counters["objects"] = static_cast<double>(app.engine().scene().objectCount());
+  if (app.engine().scene().name() != scene) state.SkipWithError("the scene left by itself; the figure mixes scenes");
+}
+
+const bool kSceneFrames = [] {
+  for (const char* scene : {"MainMenu", "Levels", "EngineDemo", "MediaDemo"})
+    benchmark::RegisterBenchmark((std::string("BM_SceneFrame/") + scene).c_str(), BM_SceneFrame, std::string(scene))
+        ->Iterations(300)  // 5 s of frames: the menu moves on by itself after 7 s without input
+        ->Unit(benchmark::kMicrosecond);
+  return true;
+}();
 
 }  // namespace
 
