@@ -1,5 +1,5 @@
-// The one list of level places. Only the test level is built so far, so every place holds it;
-// real levels replace these names one by one as they land.
+// The one list of level places. The test level still holds every place no real level has
+// taken yet; real levels replace these names one by one as they land.
 #include "core/level_catalogue.h"
 
 #include <algorithm>
@@ -11,7 +11,16 @@ std::vector<std::string> filled(int n, const char* name) { return std::vector<st
 }  // namespace
 
 const std::vector<std::string>& LevelCatalogue::mainSequence() {
-  static const std::vector<std::string> list = filled(kMainCount, "TestLevel");
+  static const std::vector<std::string> list = [] {
+    std::vector<std::string> l = filled(kMainCount, "TestLevel");
+    // In the order a player meets them: easy first, harder later.
+    l[0] = "Level1";
+    l[1] = "Level8";
+    l[3] = "Level3";
+    l[4] = "Level56";
+    l[10] = "Level35_PencilSharpener";
+    return l;
+  }();
   return list;
 }
 

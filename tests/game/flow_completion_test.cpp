@@ -2,6 +2,7 @@
 // loading-panel rule for the first moves, replays from the selection and the end of the sequence.
 #include "flow_fixture.h"
 
+#include "core/level_catalogue.h"
 #include "core/pref_keys.h"
 
 using namespace everyfix;
@@ -21,7 +22,7 @@ struct Completion : FlowFixture {
 
 TEST_F(Completion, ThumbsUpAtOneAndAHalfSecondsNextLevelAtThree) {
   enterFromMenu();
-  ASSERT_TRUE(active("**/TestLevel"));
+  ASSERT_TRUE(active("**/" + LevelCatalogue::mainSequence()[0]));  // the frontier level is on show
   const int coins = gm().GetCoinsValue();
   win();
   EXPECT_EQ(LevelOutcome::completions, 1);

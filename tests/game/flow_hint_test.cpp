@@ -208,6 +208,7 @@ TEST(Catalogue, PlacesAndTheirLevels) {
   EXPECT_TRUE(LevelCatalogue::bundle(4).empty());
   EXPECT_EQ(LevelCatalogue::bundleLevel(-1, 0), nullptr);
   EXPECT_EQ(LevelCatalogue::at({"NotBuiltYet"}, 0), nullptr) << "a name nobody registered";
-  EXPECT_EQ(LevelCatalogue::mainIndexOf("TestLevel"), 0);
+  EXPECT_EQ(LevelCatalogue::mainIndexOf("Level1"), 0);
+  EXPECT_EQ(LevelCatalogue::mainIndexOf("TestLevel"), 2);  // the first place no real level holds yet
   EXPECT_EQ(LevelCatalogue::mainIndexOf("NotBuiltYet"), -1);
 }

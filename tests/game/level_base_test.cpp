@@ -1,6 +1,7 @@
 // The level base class: the design counter, the ending latch, restarts and the sound gate.
 #include "flow_fixture.h"
 
+#include "core/level_catalogue.h"
 #include "core/pref_keys.h"
 
 using namespace everyfix;
@@ -124,7 +125,7 @@ TEST_F(LevelBase, RestartIsIgnoredWhileThePlayerLeaves) {
 }
 
 TEST_F(LevelBase, SoundsPlayOnlyWhenSwitchedOn) {
-  enterFromMenu();
+  enterSelected(LevelCatalogue::mainIndexOf("TestLevel"), true);  // its win sound sits idle on its root
   auto* src = level()->gameObject()->getComponent<ef::AudioSource>();
   ASSERT_NE(src, nullptr);
   ef::Prefs::setInt(keys::kSounds, 1);

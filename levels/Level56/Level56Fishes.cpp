@@ -1,0 +1,103 @@
+#include "levels/Level56/Level56Fishes.h"
+
+#include "engine/engine.h"
+#include "engine/fields.h"
+#include "engine/physics.h"
+#include "levels/Level56/Level56.h"
+#include "levels/Level56/Level56Hook.h"
+#include "presentation/vibration.h"
+
+namespace everyfix {
+
+void Level56Fishes::Spawn() {
+  if (!isFreeToEndSpawn || !initialPos || !finalPos) return;
+  isFreeToSpawn = false;
+  auto& random = ef::Engine::current().random();
+  const float low = minYPos ? minYPos->position().y : initialPos->position().y;
+  const float high = MaxYPos ? MaxYPos->position().y : low;
+  object().setPosition({initialPos->position().x, random.range(low, high)});
+  object().setActive(true);
+  fishMovement = ef::tween::moveX(&object(), finalPos->position().x, random.range(minTravelTime, maxTravelTime))
+                     .ease(ef::Ease::Linear)
+                     .onComplete([this] { ResetFishes(); });
+}
+
+void Level56Fishes::ResetFishes() {
+  auto* sr = sprite();
+  if (sr) sr->sortingOrder = swimOrder;
+  object().setRotation(0);
+  if (initialPos) object().setPosition(initialPos->position());
+  object().setActive(false);
+  isFreeToSpawn = true;
+  if (sr) sr->setEnabled(true);
+}
+
+void Level56Fishes::onTriggerEnter(ef::Collider& other) {
+  if (!_script || !other.object().compareTag("FishingRod")) return;
+  auto* hook = other.object().getComponentInParent<Level56Hook>();
+  if (!hook) return;
+  if (fishID == 1) {
+    // A grey fish rings the catch sound on every touch, even while another fish is on the hook.
+    _script->playCatchSound(hook);
+    if (_script->touchHook()) catchBy(hook);
+  } else if (fishID == 2) {
+    if (!_script->touchHook()) return;  // the hook is busy: this fish swims on
+    _script->playCatchSound(hook);
+    catchBy(hook);
+    _script->countCatch();
+  }
+}
+
+void Level56Fishes::catchBy(Level56Hook* hook) {
+  MyVibrator::Play(VibrationType::rigid);
+  fishMovement.kill();
+  hook->is_dragable = false;
+  attach();
+  _script->startSequence(fishOnHook(hook));
+}
+
+void Level56Fishes::attach() {
+  if (auto* sr = sprite()) sr->sortingOrder = hookedOrder;
+  object().setParent(FishPosition, false);
+  object().setLocalPosition({0, 0});
+  object().setLocalRotation(-90);
+}
+
+ef::Sequence Level56Fishes::fishOnHook(Level56Hook* hook) {
+  // 1. The reel turns while the fish wriggles for half a second.
+  _script->playSound(hook->hookBackSound);
+  co_await ef::wait(0.5);
+  // 2. The hook is free again; the fish is taken off.
+  _script->freeHook();
+  object().setActive(false);
+  // 3. Up to the rod, where the fish goes back to the pool; then down to the hook's rest height.
+  ef::Object* hookObject = hook->gameObject();
+  const float top = hook->fishRodPos ? hook->fishRodPos->position().y : hook->initialPoss.y;
+  ef::tween::moveY(hookObject, top, 0.15).ease(ef::Ease::Linear).onComplete([this, hook, hookObject] {
+    if (hook->hookBackSound) hook->hookBackSound->stop();
+    object().setParent(fishParent, true);
+    ResetFishes();
+    ef::tween::moveY(hookObject, hook->initialPoss.y, 0.5).ease(ef::Ease::Linear);
+  });
+}
+
+void Level56Fishes::fields(ef::FieldVisitor& v) {
+  v.field("_script", _script);
+  v.field("minYPos", minYPos);
+  v.field("MaxYPos", MaxYPos);
+  v.field("initialPos", initialPos);
+  v.field("finalPos", finalPos);
+  v.field("FishPosition", FishPosition);
+  v.field("fishParent", fishParent);
+  v.field("minTravelTime", minTravelTime);
+  v.field("maxTravelTime", maxTravelTime);
+  v.field("isFreeToSpawn", isFreeToSpawn);
+  v.field("isFreeToEndSpawn", isFreeToEndSpawn);
+  v.field("fishID", fishID);
+  v.field("swimOrder", swimOrder);
+  v.field("hookedOrder", hookedOrder);
+}
+
+EF_REGISTER_COMPONENT(Level56Fishes);
+
+}  // namespace everyfix
