@@ -12,13 +12,17 @@
 
 # The entry lines of a solution script, as one text; empty when the script enters nothing.
 function(_everyfix_monkey_entry script out)
-  file(STRINGS "${script}" lines)
+  # Lines by hand: a CMake list would split a line at every ";" (comments have them).
+  file(READ "${script}" content)
+  string(REPLACE ";" "<semicolon>" content "${content}")
+  string(REPLACE "\n" ";" lines "${content}")
   set(entry "")
   foreach(line IN LISTS lines)
     string(STRIP "${line}" s)
     if(s STREQUAL "" OR s MATCHES "^#")
       continue()
     endif()
+    string(REPLACE "<semicolon>" ";" s "${s}")
     string(APPEND entry "${s}\n")
     if(s MATCHES "^(play|bundle|scene)[ \t]")
       set(${out} "${entry}" PARENT_SCOPE)
