@@ -205,6 +205,8 @@ bool App::stepWith(double dt) {
     platform_->pollEvents(events_);
     for (const PlatformEvent& e : events_) {
       if (e.type == PlatformEvent::Type::Quit) engine_->quit();
+      // A still screen draws nothing, so pixels the window lost would stay lost without this.
+      if (e.type == PlatformEvent::Type::Redraw && render_) render_->redraw();
       if (onDeviceEvent) onDeviceEvent(e);
       input_->push(e);
     }

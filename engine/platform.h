@@ -17,7 +17,9 @@ struct SDL_Renderer;
 namespace ef {
 
 struct PlatformEvent {
-  enum class Type { Quit, PointerDown, PointerMove, PointerUp, Back, LowMemory, FocusLost, FocusGained };
+  /// Redraw: the window's pixels were lost or need showing again (exposed, resized, render
+  /// targets reset when the app comes back): the frame must be drawn even if nothing changed.
+  enum class Type { Quit, PointerDown, PointerMove, PointerUp, Back, LowMemory, FocusLost, FocusGained, Redraw };
   Type type;
   /// Pointer position in image points (reference pixels, origin upper-left, y down).
   Vec2 position{};

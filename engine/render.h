@@ -12,7 +12,8 @@ namespace ef {
 
 class Engine;
 /// Registers the "EngineDemo" scene: a sky, a sun, hills, a spinning flower and an interface
-/// panel with a dial, showing that sprites, canvases and texts draw together.
+/// panel with a dial, showing that sprites, canvases and texts draw together. Also registers
+/// "EngineDemoStill", the same picture with nothing moving: an idle frame to measure.
 void registerEngineDemo(Engine& engine);
 /// Registers the "MediaDemo" scene: the game's SVG art with confetti, an animator, tweens, an
 /// erase mask and a page flip, all in motion (interactive in the window).

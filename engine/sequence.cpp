@@ -128,10 +128,11 @@ SequenceHandle Scheduler::start(Sequence seq, Component* owner) {
   rec->root = h;
   rec->leaf = h;
   SeqRecord* r = rec.get();
+  const uint64_t id = r->id;
   records_.push_back(std::move(rec));
   resumeRecord(*r);  // runs at once up to the first wait
-  if (r->finished && !ticking_) sweep();
-  return SequenceHandle(r->id);
+  if (r->finished && !ticking_) sweep();  // frees r when it ran to its end without waiting
+  return SequenceHandle(id);
 }
 
 void Scheduler::resumeRecord(SeqRecord& r) {

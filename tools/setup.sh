@@ -10,6 +10,7 @@ PACKAGES=(
   librsvg2-dev libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-comfortaa fonts-dejavu-core
+  xvfb libgl1-mesa-dri time
 )
 
 missing=()

@@ -126,7 +126,11 @@ class SdlPlatform : public Platform {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.push_back({T::Quit});
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) out.push_back({T::FocusLost});
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) out.push_back({T::FocusGained});
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          out.push_back({T::Redraw});
         break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: out.push_back({T::Redraw}); break;
       case SDL_KEYDOWN:
         if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
           out.push_back({T::Back});

@@ -1,5 +1,6 @@
 // "EngineDemo": a small landscape built from pictures drawn in code, with an interface panel on
-// top, to see sprites, tiles, nine-slices, fills, texts and tweens draw together.
+// top, to see sprites, tiles, nine-slices, fills, texts and tweens draw together. "EngineDemoStill"
+// is the same picture without its moving parts.
 #include <cmath>
 
 #include "engine/camera.h"
@@ -160,7 +161,8 @@ Text* label(Scene& s, Object* parent, const char* name, const char* text, int si
   return t;
 }
 
-void buildDemo(Scene& s) {
+// `moving` false builds the same picture with nothing in motion (the idle-frame case).
+void buildDemo(Scene& s, bool moving) {
   Object* cam = s.create("Main Camera");
   cam->setTag("MainCamera");
   cam->addComponent<Camera>()->backgroundColor = Color::hex(0x8ecae6);
@@ -176,8 +178,10 @@ void buildDemo(Scene& s) {
 
   Object* sunObj = spriteObject(s, "Sun", makeSprite(sun(384, Color::hex(0xfff3b0), Color{1, 0.85f, 0.5f, 0.55f}, 0.5f), "sun"),
                                 {1.25f, 2.2f}, "Background", 1);
-  sunObj->addComponent<DemoMotion>()->degreesPerSecond = 8;
-  tween::localMoveY(sunObj, 1.9f, 1.8).ease(Ease::InOutSine).loops(-1, Loop::Yoyo);  // bobs gently
+  if (moving) {
+    sunObj->addComponent<DemoMotion>()->degreesPerSecond = 8;
+    tween::localMoveY(sunObj, 1.9f, 1.8).ease(Ease::InOutSine).loops(-1, Loop::Yoyo);  // bobs gently
+  }
 
   // Two rows of hills, tiled across the view and drifting at different speeds (texture scroll).
   struct Row { const char* name; uint32_t fill, rim; float amp, phase, y, height; int order; float speed; };
@@ -189,7 +193,7 @@ void buildDemo(Scene& s) {
     auto* sr = o->getComponent<SpriteRenderer>();
     sr->drawMode = SpriteDrawMode::Tiled;
     sr->size = {5.8f, r.height};
-    o->addComponent<DemoMotion>()->scrollPerSecond = {r.speed, 0};
+    if (moving) o->addComponent<DemoMotion>()->scrollPerSecond = {r.speed, 0};
   }
   Object* ground = spriteObject(s, "Ground",
                                 makeSprite(verticalGradient(8, 64, Color::hex(0x2d6a4f), Color::hex(0x245a42),
@@ -209,10 +213,10 @@ void buildDemo(Scene& s) {
     sr->size = {0.07f, st.length};
   }
   Object* fl = spriteObject(s, "Flower", makeSprite(flower(256), "flower", 256 / 1.1f), {-1.55f, -0.35f}, "Default", 1);
-  fl->addComponent<DemoMotion>()->degreesPerSecond = -45;
+  if (moving) fl->addComponent<DemoMotion>()->degreesPerSecond = -45;
   Object* small = spriteObject(s, "SmallFlower", makeSprite(flower(256), "flower", 256 / 0.6f), {1.7f, -0.95f},
                                "Default", 1);
-  small->addComponent<DemoMotion>()->degreesPerSecond = 70;
+  if (moving) small->addComponent<DemoMotion>()->degreesPerSecond = 70;
 
   // Interface: title on top, a panel with a dial near the bottom.
   Object* canvasObj = s.create("Canvas");
@@ -255,6 +259,9 @@ void buildDemo(Scene& s) {
 
 }  // namespace
 
-void registerEngineDemo(Engine& engine) { engine.registerScene("EngineDemo", buildDemo); }
+void registerEngineDemo(Engine& engine) {
+  engine.registerScene("EngineDemo", [](Scene& s) { buildDemo(s, true); });
+  engine.registerScene("EngineDemoStill", [](Scene& s) { buildDemo(s, false); });
+}
 
 }  // namespace ef

@@ -264,7 +264,7 @@ void RenderSystem::render(Engine&) {
     }
     return;
   }
-  rasterize();
+  if (rasterize()) redraw_ = false;
   if (screenshots_.empty()) return;
   PixelImage img;
   bool ok = platform_->readFrame(img);

@@ -54,9 +54,11 @@ class RenderSystem : public System {
   /// Draw a frame whenever the list changed (the window sets this; headless leaves it off).
   void setDrawEnabled(bool on) { drawEnabled_ = on; }
   bool drawEnabled() const { return drawEnabled_; }
-  /// True when the last built list differs from the last one drawn (the main loop may sleep when
-  /// it is false).
-  bool frameChanged() const { return listHash_ != drawnHash_; }
+  /// True when the last built list differs from the last one drawn, or a redraw was asked for
+  /// (the main loop may sleep when it is false).
+  bool frameChanged() const { return redraw_ || listHash_ != drawnHash_; }
+  /// Draws the next frame even if nothing in it changed: the window lost or resized its pixels.
+  void redraw() { redraw_ = true; }
   /// Writes the next frame to a PNG (at the reference size) during the next render phase.
   void requestScreenshot(std::string path) { screenshots_.push_back(std::move(path)); }
   /// Builds and draws the current scene now and reads the pixels. False with no platform.
@@ -104,6 +106,7 @@ class RenderSystem : public System {
   std::vector<std::string> screenshots_;
   std::function<void(std::vector<std::pair<Vec2, Vec2>>&)> debugLines_;
   uint64_t listHash_ = 0, drawnHash_ = 1;
+  bool redraw_ = false;
   int framesDrawn_ = 0;
   struct Painter;
   Painter* painter_ = nullptr;  // rasteriser state (meshes, white texture), made on first draw

@@ -34,7 +34,27 @@ Sequence parent(Recorder* r) {
   r->mark("parent");
 }
 
+Sequence noWait(Recorder* r) {
+  r->mark("done");
+  co_return;
+}
+
 }  // namespace
+
+TEST(Sequence, OneThatEndsWithoutWaitingHandsBackAFinishedHandle) {
+  // Started between frames, as onEnable does during a scene load.
+  Engine e;
+  auto* r = e.scene().create("o")->addComponent<Recorder>();
+  auto between = r->startSequence(noWait(r));
+  EXPECT_FALSE(between.running());
+  auto waiting = r->startSequence(twoWaits(r));
+  EXPECT_TRUE(waiting.running());
+  e.frame(1.0 / 60);
+  ASSERT_EQ(r->log.size(), 2u);
+  EXPECT_EQ(r->log[0].first, "done");
+  waiting.stop();
+  EXPECT_FALSE(waiting.running());
+}
 
 TEST(Sequence, WaitsEndOnExactMomentsForAnyFrameSize) {
   for (double dt : {1.0 / 60, 1.0 / 30, 0.07, 0.4}) {
