@@ -65,6 +65,8 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
       if (!value(o.remoteConfig)) return false;
     } else if (a == "--settings") {
       if (!value(o.settings)) return false;
+    } else if (a == "--cache-dir") {
+      if (!value(o.cacheDir)) return false;
     } else if (a == "--seconds") {
       if (!value(v)) return false;
       if (!parseNumber(v, o.seconds) || o.seconds < 0) {
@@ -118,6 +120,7 @@ std::string usageText(const std::string& program) {
     << "  --memory-mb N          pretend the device has N MB of memory\n"
     << "  --remote-config FILE   remote values to fetch\n"
     << "  --settings FILE        settings file (default assets/settings.json)\n"
+    << "  --cache-dir DIR        rendered art and sounds (default DATA-DIR/cache)\n"
     << "  --help                 this text\n";
   return s.str();
 }
@@ -157,7 +160,8 @@ void App::installSystems() {
   AudioSettings audio;
   audio.output = options_.headless ? AudioOutput::None : AudioOutput::Device;
   audio.assetRoot = assets;
-  audio.cacheDir = options_.dataDir + "/cache/sound";
+  const std::string cache = options_.cacheDir.empty() ? options_.dataDir + "/cache" : options_.cacheDir;
+  audio.cacheDir = cache + "/sound";
   e.addSystem(std::make_unique<AudioSystem>(audio));
   e.addSystem(std::make_unique<Haptics>(!options_.headless));
   render_ = e.addSystem(std::make_unique<RenderSystem>(e, platform_.get()));
@@ -167,7 +171,7 @@ void App::installSystems() {
   });
 
   // Vector art: rasterised at the size the sprite needs, cached on disk between runs.
-  art_ = std::make_unique<ArtLibrary>(ArtLibraryDef{assets, options_.dataDir + "/cache/art", 4096});
+  art_ = std::make_unique<ArtLibrary>(ArtLibraryDef{assets, cache + "/art", 4096});
   TextureStore::instance().setLoader("svg", [art = art_.get()](const std::string& path, float scale,
                                                                PixelImage& out, float border[4]) {
     ArtHandle a = art->loadScaled(path, scale);

@@ -36,6 +36,7 @@ struct AppOptions {
   int memoryMb = -1;  ///< --memory-mb N
   std::string remoteConfig;  ///< --remote-config FILE
   std::string settings;  ///< --settings FILE
+  std::string cacheDir;  ///< rendered art and sounds (default: <dataDir>/cache); may be shared
   bool help = false;
 };
 
