@@ -47,4 +47,12 @@ void spriteField(FieldVisitor& v, const char* name, SpriteHandle& sprite) {
   });
 }
 
+void spriteListField(FieldVisitor& v, const char* name, std::vector<SpriteHandle>& list) {
+  v.listField(name, ListSlot{
+      [&list] { return list.size(); },
+      [&list](size_t n) { list.resize(n); },
+      [&list](FieldVisitor& fv, size_t i) { spriteField(fv, "", list[i]); },
+  });
+}
+
 }  // namespace ef

@@ -80,5 +80,7 @@ class SortingLayers {
 
 /// Declares a sprite field coded as its asset path (loaded through TextureStore::instance()).
 void spriteField(FieldVisitor& v, const char* name, SpriteHandle& sprite);
+/// Declares a list of sprites, coded as an array of asset paths.
+void spriteListField(FieldVisitor& v, const char* name, std::vector<SpriteHandle>& list);
 
 }  // namespace ef

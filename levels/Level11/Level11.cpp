@@ -5,6 +5,7 @@
 #include <random>
 
 #include "core/level_registry.h"
+#include "engine/engine.h"
 #include "engine/fields.h"
 #include "engine/input.h"
 #include "engine/physics.h"
@@ -17,18 +18,9 @@ namespace everyfix {
 
 namespace {
 
-int randomBelow(int n) {
-  static std::mt19937 gen{std::random_device{}()};
-  return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(gen);
-}
+// From the engine's seeded generator, so a run repeats with --seed.
+int randomBelow(int n) { return n <= 1 ? 0 : ef::Engine::current().random().range(0, n - 1); }
 
-void spriteListField(ef::FieldVisitor& v, const char* name, std::vector<ef::SpriteHandle>& list) {
-  v.listField(name, ef::ListSlot{
-      [&list] { return list.size(); },
-      [&list](size_t n) { list.resize(n); },
-      [&list](ef::FieldVisitor& fv, size_t i) { ef::spriteField(fv, "", list[i]); },
-  });
-}
 
 }  // namespace
 
@@ -193,8 +185,8 @@ void Level11::fields(ef::FieldVisitor& v) {
   v.field("canCountTime", canCountTime);
   v.field("topLayer", topLayer);
   v.field("bottomLayer", bottomLayer);
-  spriteListField(v, "allTopLayers", allTopLayers);
-  spriteListField(v, "allBottomLayers", allBottomLayers);
+  ef::spriteListField(v, "allTopLayers", allTopLayers);
+  ef::spriteListField(v, "allBottomLayers", allBottomLayers);
   v.field("tissuePrefabs", tissuePrefabs);
   ef::spriteField(v, "topLayerRew_1", topLayerRew_1);
   ef::spriteField(v, "bottomLayerRew_1", bottomLayerRew_1);

@@ -6,19 +6,6 @@
 
 namespace everyfix {
 
-namespace {
-
-// A list of pictures in the scene file: an array of picture paths.
-void spriteListField(ef::FieldVisitor& v, const char* name, std::vector<ef::SpriteHandle>& list) {
-  v.listField(name, ef::ListSlot{
-      [&list] { return list.size(); },
-      [&list](size_t n) { list.resize(n); },
-      [&list](ef::FieldVisitor& fv, size_t i) { ef::spriteField(fv, "", list[i]); },
-  });
-}
-
-}  // namespace
-
 void Level3::onEnable() {
   // Once per visit: the level is enabled when it is built, and a restart builds it afresh.
   if (isSimple() || designsShown_) return;
@@ -52,8 +39,8 @@ void Level3::fields(ef::FieldVisitor& v) {
   Level::fields(v);
   v.field("allNails", allNails);
   v.field("allNailCaps", allNailCaps);
-  spriteListField(v, "allNailsSprites", allNailsSprites);
-  spriteListField(v, "allNailCapsSprites", allNailCapsSprites);
+  ef::spriteListField(v, "allNailsSprites", allNailsSprites);
+  ef::spriteListField(v, "allNailCapsSprites", allNailCapsSprites);
 }
 
 EF_REGISTER_LEVEL(Level3);

@@ -6,19 +6,6 @@
 
 namespace everyfix {
 
-namespace {
-
-// A list of pictures in the scene file: an array of picture paths.
-void spriteListField(ef::FieldVisitor& v, const char* name, std::vector<ef::SpriteHandle>& list) {
-  v.listField(name, ef::ListSlot{
-      [&list] { return list.size(); },
-      [&list](size_t n) { list.resize(n); },
-      [&list](ef::FieldVisitor& fv, size_t i) { ef::spriteField(fv, "", list[i]); },
-  });
-}
-
-}  // namespace
-
 void Level37::onEnable() {
   // Once per visit: the level is enabled when it is built, and a restart builds it afresh.
   if (isSimple() || design_ >= 0) return;
@@ -70,7 +57,7 @@ void Level37::fields(ef::FieldVisitor& v) {
   v.field("allMeatPiecesInMachine", allMeatPiecesInMachine);
   v.field("allMeatPiecesInMachinePos", allMeatPiecesInMachinePos);
   v.field("allMinces", allMinces);
-  spriteListField(v, "allMincesSprites", allMincesSprites);
+  ef::spriteListField(v, "allMincesSprites", allMincesSprites);
   v.field("resetDelay", resetDelay);
 }
 
