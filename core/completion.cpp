@@ -96,16 +96,22 @@ ef::Sequence LevelManager::FailureSequence() {
   if (UiManager::instance) UiManager::instance->OPEN_DIALOGUE(UiManager::instance->levelFailDialogue);
 }
 
+// The next level of the extra set, or the selection after its last one; through the loading panel
+// when the pacing flag is up and this move may show it.
+void LevelManager::moveOnInBundle() {
+  const bool more = GameManager::Instance().bundleLevelNumber < static_cast<int>(bundleLevels.size());
+  const char* target = more ? "Levels" : "LevelSelection";
+  if (hasToShowIntAd && AdsTimer::CanShowAd())
+    switchScene(target, true);
+  else
+    loadNow(target);
+}
+
 void LevelManager::LoadNextLevel() {
   auto& gm = GameManager::Instance();
   gm.AddCoins(coinsToGrant);
   if (gm.isBundleLevelMode) {
-    const bool more = gm.bundleLevelNumber < static_cast<int>(bundleLevels.size());
-    const char* target = more ? "Levels" : "LevelSelection";
-    if (hasToShowIntAd && AdsTimer::CanShowAd())
-      switchScene(target, true);
-    else
-      loadNow(target);
+    moveOnInBundle();
     return;
   }
   if (gm.GetLevelNumber() > LevelCatalogue::kMainCount - 1) {
@@ -126,12 +132,7 @@ void LevelManager::Lose3XCoinsOffer() {
   auto& gm = GameManager::Instance();
   hasToShowIntAd = !smallLevelForPacing(gm.GetLevelNumber());
   if (gm.isBundleLevelMode) {
-    const bool more = gm.bundleLevelNumber < static_cast<int>(bundleLevels.size());
-    const char* target = more ? "Levels" : "LevelSelection";
-    if (hasToShowIntAd && AdsTimer::CanShowAd())
-      switchScene(target, true);
-    else
-      loadNow(target);
+    moveOnInBundle();
     return;
   }
   if (!hasToShowBonusLevel) {

@@ -94,6 +94,7 @@ class LevelManager : public ef::Component {
   ef::Sequence FailureSequence();
   void completionEffects();
   void loadNow(const std::string& sceneName);
+  void moveOnInBundle();
   void switchScene(const std::string& sceneName, bool showAds);
 };
 
