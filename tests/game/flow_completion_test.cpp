@@ -10,13 +10,13 @@ using everyfix::testing::FlowFixture;
 
 namespace {
 struct Completion : FlowFixture {
-  LevelManager* before = nullptr;
+  ef::Ref<LevelManager> before;
   void win() {
     before = lm();
     ASSERT_NE(level(), nullptr);
     level()->markCleared();
   }
-  bool reloaded() const { return LevelManager::instance != before; }
+  bool reloaded() const { return before.expired() && LevelManager::instance; }
 };
 }  // namespace
 

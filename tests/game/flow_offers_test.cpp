@@ -9,7 +9,7 @@ using everyfix::testing::FlowFixture;
 namespace {
 struct Offers : FlowFixture {
   int coins = 0;
-  LevelManager* first = nullptr;
+  ef::Ref<LevelManager> first;
   void at(int frontier) {
     ef::Prefs::setInt(keys::kLevelNumber, frontier);
     ef::Prefs::setInt(keys::kFirst3Levels, 5);  // past the first moves: the panel may be used
@@ -20,7 +20,7 @@ struct Offers : FlowFixture {
   }
   bool movedOnAtOnce() {
     frames(1);
-    return lm() != first;
+    return first.expired() && lm();
   }
 };
 }  // namespace
@@ -60,7 +60,7 @@ TEST_F(Offers, BonusLevelHandlersMoveOnWithTheirCoins) {
   EXPECT_EQ(gm().GetCoinsValue(), coins + 25);
   EXPECT_FALSE(movedOnAtOnce());
   seconds(3.1);
-  EXPECT_NE(lm(), first);
+  EXPECT_TRUE(first.expired() && lm());
 }
 
 TEST_F(Offers, ClaimingTripleCoinsGrantsNothingMore) {

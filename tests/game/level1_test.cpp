@@ -122,14 +122,14 @@ TEST_F(LightSwitch, ScenarioPlayEachLightOffShowsTheNextLampInPlace) {
 
 TEST_F(LightSwitch, ScenarioPlayLightOffWithThePacingFlagRestarts) {
   enterScenario();
-  LevelManager* first = lm();
+  ef::Ref<LevelManager> first(lm());
   pressSwitch();
   pacingFlag(true);
   pressSwitch();
   EXPECT_FALSE(AdsTimer::CanShowAd()) << "the restart takes the flag down";
   EXPECT_EQ(rec().count(EventKind::Design, "level_1_reset_2"), 0u) << "no next design before the reload";
   seconds(3.5);
-  ASSERT_NE(lm(), first);
+  ASSERT_TRUE(first.expired() && lm());
   EXPECT_EQ(l1().curScenarioNumber, 0);
   EXPECT_TRUE(dark());
   EXPECT_EQ(rec().count(EventKind::Design, "level_1_reset_2"), 1u) << "the new run shows the next design";

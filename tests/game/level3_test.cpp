@@ -226,10 +226,10 @@ TEST_F(NailLevel, OverlappingBlowsAndBothNailsEndTheRunOnce) {
   ef::Object* stage = at("Stage");
   seconds(1.0);
   EXPECT_LT(stage->anchoredPosition().x, -540);
-  Level3* before = lvl();
+  ef::Ref<Level3> before(lvl());
   seconds(1.2);
   ASSERT_NE(lvl(), nullptr);
-  EXPECT_NE(lvl(), before) << "restarted";
+  EXPECT_TRUE(before.expired()) << "restarted";
   EXPECT_EQ(ef::Prefs::getInt(Level3::kLastNailKey), (lastNail + 1) % 3) << "one restart, one step";
   EXPECT_EQ(LevelOutcome::completions, 1);
 }

@@ -199,10 +199,10 @@ TEST_F(FrogLevel, TheFifthFlyEndsTheLevelInEitherArrangement) {
     EXPECT_TRUE(frog->isLevelCleared);
     EXPECT_EQ(lm()->levelCompleteCalled, c.simple) << "only the main sequence runs the completion";
     if (!c.simple) {
-      Level* before = level();
+      ef::Ref<Level> before(level());
       seconds(1.1);
       ASSERT_NE(level(), nullptr);
-      EXPECT_NE(level(), before) << "scenario play restarts the level a second after the win";
+      EXPECT_TRUE(before.expired()) << "scenario play restarts the level a second after the win";
       EXPECT_EQ(dynamic_cast<Level57*>(level())->flyCounter, 0);
       EXPECT_EQ(designs("level_7_reset_1"), 2u) << "one design, reported at every start";
     }

@@ -98,20 +98,20 @@ TEST_F(LevelBase, EachFailureReportOpensTheFailDialogueOnceASecondLater) {
 TEST_F(LevelBase, RestartWithThePacingFlagGoesThroughTheLoadingPanelAndClearsIt) {
   enterSelected(2, false);
   pacingFlag(true);
-  LevelManager* first = lm();
+  ef::Ref<LevelManager> first(lm());
   level()->ResetLevelWithAd();
   level()->ResetLevelWithAd();  // a second restart during the panel must not reload at once
   EXPECT_FALSE(AdsTimer::CanShowAd());
   frames(1);
-  EXPECT_EQ(lm(), first) << "the panel takes 3 s";
+  EXPECT_FALSE(first.expired()) << "the panel takes 3 s";
   seconds(3);
-  EXPECT_NE(lm(), first);
+  EXPECT_TRUE(first.expired() && lm());
   EXPECT_EQ(lm()->curLevelNumber, 2) << "the same level again";
   // Within the pacing period the next restart reloads at once.
   first = lm();
   level()->ResetLevelWithAd();
   frames(1);
-  EXPECT_NE(lm(), first);
+  EXPECT_TRUE(first.expired() && lm());
 }
 
 TEST_F(LevelBase, RestartIsIgnoredWhileThePlayerLeaves) {
