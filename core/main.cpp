@@ -7,6 +7,7 @@
 #include "core/ads_timer.h"
 #include "core/app_info.h"
 #include "core/game_manager.h"
+#include "core/hint_picture.h"
 #include "core/scenes.h"
 #include "engine/app.h"
 #include "engine/render.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
   if (!options.headless) services.screen.keepAwake(true);
 
   ef::Engine& engine = app.engine();
+  // Hint pictures are drawn once per level and kept with the rest of the drawn art.
+  if (!options.cacheDir.empty()) everyfix::HintPictures::setCacheDir(options.cacheDir + "/hints");
   everyfix::GameServices gameServices({app.options().dataDir, app.options().remoteConfig});
   everyfix::RemoteConfig::onAdTimer() = [](int seconds) {
     if (everyfix::AdsTimer::instance) everyfix::AdsTimer::instance->timeLeft = static_cast<float>(seconds);

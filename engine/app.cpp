@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <filesystem>
 #include <sstream>
 
@@ -140,6 +143,12 @@ App::~App() {
 }
 
 bool App::init() {
+#if defined(__GLIBC__)
+  // Pictures and sounds are buffers of megabytes that come and go with scenes. glibc raises its
+  // mmap threshold after the first such buffer is freed and from then on keeps freed ones in the
+  // heap, so the process only grows; a fixed threshold hands every big buffer back when freed.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   PlatformConfig pc;
   pc.headless = options_.headless;
   pc.audio = !options_.headless;
@@ -171,18 +180,18 @@ void App::installSystems() {
   });
 
   // Vector art: rasterised at the size the sprite needs, cached on disk between runs.
-  art_ = std::make_unique<ArtLibrary>(ArtLibraryDef{assets, cache + "/art", 4096});
+  // The texture store keeps what it loads, so the library does not hold a second copy.
+  art_ = std::make_unique<ArtLibrary>(ArtLibraryDef{assets, cache + "/art", 4096, false});
   TextureStore::instance().setLoader("svg", [art = art_.get()](const std::string& path, float scale,
                                                                PixelImage& out, float border[4]) {
-    ArtHandle a = art->loadScaled(path, scale);
-    if (!a) return false;
-    out = a->pixels;
-    SliceBorders b = a->slicePixels();
+    Art a = art->takeScaled(path, scale);
+    SliceBorders b = a.slicePixels();
     border[0] = b.left;
     border[1] = b.bottom;
     border[2] = b.right;
     border[3] = b.top;
-    return !a->placeholder;
+    out = std::move(a.pixels);
+    return !a.placeholder;
   });
 
   input_->setInterfacePicker([this](Vec2 world, std::vector<Object*>& out) { out = render_->raycastUI(world); });

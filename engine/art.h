@@ -56,6 +56,9 @@ struct ArtLibraryDef {
   std::string assetRoot = ".";   // relative paths are read below this folder
   std::string cacheDir;          // on-disk raster cache; empty = memory cache only
   int maxSide = 4096;            // larger requests are refused with a placeholder (pixels per side)
+  /// Keep loaded pictures in memory for the next request of the same size. Off when the caller
+  /// keeps them itself (the texture store does), so a picture is not held twice.
+  bool memoryCache = true;
 };
 
 /// What the library did, so tests and the loading screen can tell cache hits from draws.
@@ -79,6 +82,9 @@ class ArtLibrary {
   ArtHandle load(const std::string& path, int pixelWidth, int pixelHeight);
   /// The picture at `scale` × its natural size (1 = reference pixels), rounded to whole pixels.
   ArtHandle loadScaled(const std::string& path, float scale);
+  /// Same as loadScaled, handed over by value: with the memory cache off the pixels are moved out
+  /// rather than copied (a full-screen picture is 8 MB).
+  Art takeScaled(const std::string& path, float scale);
   /// The natural size in user units without rasterising; {0, 0} when the file cannot be read.
   Vec2 naturalSize(const std::string& path);
   /// The declared slice borders in natural units (zero when none or unreadable).
@@ -96,6 +102,7 @@ class ArtLibrary {
   const Source* source(const std::string& path);
   std::string resolve(const std::string& path) const;
   ArtHandle fail(const std::string& path, int w, int h, const std::string& why);
+  void keep(const std::string& key, const ArtHandle& art);
 
   ArtLibraryDef def_;
   ArtStats stats_;

@@ -120,7 +120,7 @@ ArtHandle ArtLibrary::fail(const std::string& path, int w, int h, const std::str
   art->pixels = makePlaceholder(w, h);
   art->naturalSize = {static_cast<float>(w), static_cast<float>(h)};
   art->placeholder = true;
-  images_[key] = art;
+  images_[key] = art;  // stand-ins are kept whatever the setting, so a fault is logged once
   return art;
 }
 
@@ -141,7 +141,7 @@ ArtHandle ArtLibrary::load(const std::string& path, int w, int h) {
     ++stats_.pngLoads;
     art->path = path;
     art->naturalSize = {static_cast<float>(art->pixels.width), static_cast<float>(art->pixels.height)};
-    images_[key] = art;
+    keep(key, art);
     return art;
   }
 
@@ -182,7 +182,7 @@ ArtHandle ArtLibrary::load(const std::string& path, int w, int h) {
       art->pixels = std::move(entry.pixels);
       art->naturalSize = entry.naturalSize;
       art->slice = entry.slice;
-      images_[key] = art;
+      keep(key, art);
       return art;
     }
   }
@@ -201,7 +201,7 @@ ArtHandle ArtLibrary::load(const std::string& path, int w, int h) {
     if (!art::writeFileAtomic(cacheFile, art::encodeRaster(entry)))
       Engine::log("Art cache: cannot write '" + cacheFile + "'");
   }
-  images_[key] = art;
+  keep(key, art);
   return art;
 }
 
@@ -248,6 +248,17 @@ SliceBorders ArtLibrary::sliceBorders(const std::string& path) {
   if (naturalSize(path).x <= 0) return {};
   const Source* src = source(path);
   return src->svg ? src->info.slice : SliceBorders{};
+}
+
+void ArtLibrary::keep(const std::string& key, const ArtHandle& art) {
+  if (def_.memoryCache) images_[key] = art;
+}
+
+Art ArtLibrary::takeScaled(const std::string& path, float scale) {
+  ArtHandle a = loadScaled(path, scale);
+  // Nobody else holds a picture the memory cache did not keep: its pixels can move, not copy.
+  if (a.use_count() == 1) return std::move(const_cast<Art&>(*a));
+  return *a;
 }
 
 void ArtLibrary::clearMemory() { images_.clear(); }

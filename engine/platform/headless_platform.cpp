@@ -17,7 +17,12 @@ namespace {
 
 class HeadlessPlatform : public Platform {
  public:
-  bool init() {
+  // The frame surface (8 MB at the reference size) is made on the first draw: most headless runs
+  // never draw a frame.
+  bool ensureSurface() {
+    if (renderer_) return true;
+    if (failed_) return false;
+    failed_ = true;
     // No SDL_Init(VIDEO): the software renderer draws into a plain surface without any display.
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, kRefWidth, kRefHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface_) {
@@ -31,6 +36,7 @@ class HeadlessPlatform : public Platform {
     }
     Texture::rendererCreated(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    failed_ = false;
     return true;
   }
   ~HeadlessPlatform() override {
@@ -43,15 +49,19 @@ class HeadlessPlatform : public Platform {
 
   bool headless() const override { return true; }
   void pollEvents(std::vector<PlatformEvent>&) override {}
-  SDL_Renderer* renderer() override { return renderer_; }
+  SDL_Renderer* renderer() override { return ensureSurface() ? renderer_ : nullptr; }
   void beginDraw(Color bg) override {
+    if (!ensureSurface()) return;
     auto ch = [](float v) { return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f); };
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, ch(bg.r), ch(bg.g), ch(bg.b), 255);
     SDL_RenderClear(renderer_);
   }
-  void present() override { SDL_RenderFlush(renderer_); }
+  void present() override {
+    if (renderer_) SDL_RenderFlush(renderer_);
+  }
   bool readFrame(PixelImage& out) override {
+    if (!ensureSurface()) return false;
     SDL_RenderFlush(renderer_);
     out.width = surface_->w;
     out.height = surface_->h;
@@ -74,15 +84,14 @@ class HeadlessPlatform : public Platform {
  private:
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  bool failed_ = false;  // a failed surface is not retried every frame
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace
 
 std::unique_ptr<Platform> createHeadlessPlatform() {
-  auto p = std::make_unique<HeadlessPlatform>();
-  if (!p->init()) return nullptr;
-  return p;
+  return std::make_unique<HeadlessPlatform>();
 }
 
 }  // namespace ef

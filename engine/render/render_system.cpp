@@ -254,6 +254,12 @@ uint64_t RenderSystem::hashList() {
   return h.value();
 }
 
+void RenderSystem::endOfFrame(Engine&) {
+  if (!sweepPictures_) return;
+  sweepPictures_ = false;
+  TextureStore::instance().unloadUnused();
+}
+
 void RenderSystem::render(Engine&) {
   buildDrawList();
   bool want = !screenshots_.empty() || (drawEnabled_ && (frameChanged() || debugEnabled_));

@@ -50,6 +50,10 @@ class RenderSystem : public System {
   ~RenderSystem() override;
 
   void render(Engine&) override;
+  /// Pictures the last scene used and the new one does not are let go at the end of the new
+  /// scene's first frame (a level is built in that frame, so a restart keeps its pictures).
+  void afterSceneLoad(Engine&) override { sweepPictures_ = true; }
+  void endOfFrame(Engine&) override;
 
   /// Draw a frame whenever the list changed (the window sets this; headless leaves it off).
   void setDrawEnabled(bool on) { drawEnabled_ = on; }
@@ -107,6 +111,7 @@ class RenderSystem : public System {
   std::function<void(std::vector<std::pair<Vec2, Vec2>>&)> debugLines_;
   uint64_t listHash_ = 0, drawnHash_ = 1;
   bool redraw_ = false;
+  bool sweepPictures_ = false;
   int framesDrawn_ = 0;
   struct Painter;
   Painter* painter_ = nullptr;  // rasteriser state (meshes, white texture), made on first draw

@@ -11,7 +11,33 @@
 
 namespace ef {
 
-Texture::Texture(PixelImage pixels, std::string name) : pixels_(std::move(pixels)), name_(std::move(name)) {}
+Texture::Texture(PixelImage pixels, std::string name)
+    : pixels_(std::move(pixels)), width_(pixels_.width), height_(pixels_.height), name_(std::move(name)) {}
+
+bool Texture::ensurePixels() const {
+  if (!pixels_.empty()) return true;
+  if (!reload_ || width_ <= 0 || height_ <= 0) return false;
+  PixelImage img;
+  if (!reload_(img) || img.width != width_ || img.height != height_) {
+    logLine("Texture '" + name_ + "' could not be read again");
+    return false;
+  }
+  pixels_ = std::move(img);
+  return true;
+}
+
+const PixelImage& Texture::pixels() const {
+  ensurePixels();
+  return pixels_;
+}
+
+PixelImage& Texture::editPixels() {
+  ensurePixels();
+  reload_ = nullptr;  // painted pixels exist nowhere else
+  ++version_;
+  stale_ = true;
+  return pixels_;
+}
 
 namespace {
 // Live renderers and the life number each got when created (a handful at most).
@@ -61,7 +87,7 @@ SDL_Texture* Texture::sdl(SDL_Renderer* renderer) {
     return gpu_;
   }
   releaseGpu();
-  if (!renderer || pixels_.empty()) return nullptr;
+  if (!renderer || !ensurePixels()) return nullptr;
   gpu_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels_.width,
                            pixels_.height);
   if (!gpu_) {
@@ -75,6 +101,7 @@ SDL_Texture* Texture::sdl(SDL_Renderer* renderer) {
   SDL_SetTextureScaleMode(gpu_, SDL_ScaleModeLinear);
   owner_ = renderer;
   ownerLife_ = lifeOf(renderer);
+  if (reload_) pixels_ = PixelImage{};  // the renderer holds the picture now
   return gpu_;
 }
 
@@ -176,7 +203,19 @@ TextureStore::Entry TextureStore::load(const std::string& path, float scale) {
   Entry e;
   if (!ok) img = placeholderImage();
   e.texture = std::make_shared<Texture>(std::move(img), path);
-  if (!ok) e.texture->markPlaceholder();
+  if (!ok) {
+    e.texture->markPlaceholder();
+  } else if (vector) {
+    e.texture->setReloader([loader = loaders_.at(ext), file = resolve(path), scale](PixelImage& out) {
+      float unused[4];
+      return loader(file, scale, out, unused);
+    });
+  } else {
+    e.texture->setReloader([file = resolve(path), scale](PixelImage& out) {
+      float unused[4];
+      return loadRaster(file, scale, out, unused);
+    });
+  }
   auto s = std::make_shared<Sprite>();
   s->texture = e.texture;
   s->rect = {0, 0, static_cast<float>(e.texture->width()), static_cast<float>(e.texture->height())};

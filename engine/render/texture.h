@@ -30,18 +30,23 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
-  int width() const { return pixels_.width; }
-  int height() const { return pixels_.height; }
+  int width() const { return width_; }
+  int height() const { return height_; }
   const std::string& name() const { return name_; }
-  const PixelImage& pixels() const { return pixels_; }
+  /// The pixels; a picture whose memory copy went to the renderer is read again first.
+  const PixelImage& pixels() const;
   /// Pixels to change in place (erase masks and other painted pictures). Marks the renderer's
   /// copy stale: it is refreshed on its next use, so many edits in a frame cost one upload.
+  /// A painted texture keeps its pixels in memory from then on.
   /// Trap: keep the width and height; the renderer's copy keeps the size it was made with.
-  PixelImage& editPixels() {
-    ++version_;
-    stale_ = true;
-    return pixels_;
-  }
+  PixelImage& editPixels();
+  /// Lets a picture read from a file give up its memory copy once the renderer has its own, so a
+  /// picture is held once, not twice; `reload` reads the same pixels again when they are needed
+  /// (a read of pixels(), or a new renderer copy after releaseGpu()). False from it leaves the
+  /// texture empty, and the renderer copy is then not made.
+  void setReloader(std::function<bool(PixelImage&)> reload) { reload_ = std::move(reload); }
+  /// True while the pixels are in memory (false after they went to the renderer).
+  bool pixelsInMemory() const { return !pixels_.empty(); }
   /// Bumped by every editPixels(): lets the frame fingerprint see painted pixels.
   uint64_t version() const { return version_; }
   /// Times the pixels went to the renderer (creation and refreshes).
@@ -62,8 +67,11 @@ class Texture {
 
  private:
   bool ownerAlive() const;
-  PixelImage pixels_;
+  bool ensurePixels() const;
+  mutable PixelImage pixels_;
+  int width_ = 0, height_ = 0;
   std::string name_;
+  std::function<bool(PixelImage&)> reload_;
   bool placeholder_ = false;
   SDL_Renderer* owner_ = nullptr;
   uint64_t ownerLife_ = 0;

@@ -397,6 +397,68 @@ TEST_F(RenderTest, PluggedLoaderServesItsExtensionAtEachScale) {
   EXPECT_EQ(store.unloadUnused(), 2);
 }
 
+// A picture read from a file lives once: in memory until the renderer has its copy, then only
+// there; it is read again when its pixels are wanted. Painted pictures keep theirs.
+TEST_F(RenderTest, FilePicturesAreHeldOnceAndReadBackWhenWanted) {
+  TextureStore& store = TextureStore::instance();
+  int reads = 0;
+  store.setLoader("svg", [&](const std::string&, float, PixelImage& out, float*) {
+    ++reads;
+    out = solid(16, 16, {1, 0, 0, 1});
+    return true;
+  });
+  SpriteHandle pic = store.sprite("held_once.svg");
+  auto* sr = sprite("p", "Default", 0);
+  sr->setSprite(pic);
+  EXPECT_TRUE(pic->texture->pixelsInMemory());
+  PixelImage f = frame();
+  EXPECT_TRUE(isRed(f.pixel(540, 960)));
+  EXPECT_FALSE(pic->texture->pixelsInMemory()) << "the renderer's copy is the only one";
+  EXPECT_EQ(pic->texture->width(), 16);
+  EXPECT_TRUE(isRed(pic->texture->pixels().pixel(3, 3)));
+  EXPECT_EQ(reads, 2);
+
+  pic->texture->editPixels().pixel(3, 3)[3] = 0;  // painted: nowhere else to read it from
+  frame();
+  EXPECT_TRUE(pic->texture->pixelsInMemory());
+  EXPECT_EQ(pic->texture->pixels().pixel(3, 3)[3], 0);
+  EXPECT_EQ(reads, 2);
+  pic->texture->releaseGpu();
+  EXPECT_TRUE(isRed(frame().pixel(540, 960)));
+}
+
+// Pictures the old scene used and the new one does not go at the end of the new scene's first
+// frame; the ones the new scene uses (also those made in that first frame) stay loaded.
+TEST_F(RenderTest, ASceneChangeLetsGoOfPicturesNoLongerShown) {
+  TextureStore& store = TextureStore::instance();
+  int reads = 0;
+  store.setLoader("svg", [&](const std::string&, float, PixelImage& out, float*) {
+    ++reads;
+    out = solid(4, 4, Color::white());
+    return true;
+  });
+  auto show = [&](Scene& s, const char* path) {
+    s.create(path)->addComponent<SpriteRenderer>()->setSprite(store.sprite(path));
+  };
+  engine.registerScene("First", [&](Scene& s) { show(s, "sweep_old.svg"), show(s, "sweep_both.svg"); });
+  engine.registerScene("Second", [&](Scene& s) { show(s, "sweep_both.svg"); });
+  ASSERT_TRUE(engine.loadSceneNow("First"));
+  engine.frame(1.0 / 60);
+  const size_t before = store.size();
+  engine.loadScene("Second");
+  engine.frame(1.0 / 60);  // the load happens at the end of this frame
+  show(engine.scene(), "sweep_new.svg");  // a level built in the new scene's first frame
+  EXPECT_EQ(store.size(), before + 1);
+  engine.frame(1.0 / 60);
+  EXPECT_EQ(store.size(), before) << "the old scene's own picture went";
+  reads = 0;
+  store.sprite("sweep_both.svg");
+  store.sprite("sweep_new.svg");
+  EXPECT_EQ(reads, 0) << "shared and new pictures stayed";
+  store.sprite("sweep_old.svg");
+  EXPECT_EQ(reads, 1);
+}
+
 TEST_F(RenderTest, ScreenshotIsAReferenceSizePng) {
   image("box", nullptr);
   std::filesystem::create_directories(EVERYFIX_TEST_TMP);
