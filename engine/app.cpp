@@ -183,13 +183,14 @@ void App::installSystems() {
   // The texture store keeps what it loads, so the library does not hold a second copy.
   art_ = std::make_unique<ArtLibrary>(ArtLibraryDef{assets, cache + "/art", 4096, false});
   TextureStore::instance().setLoader("svg", [art = art_.get()](const std::string& path, float scale,
-                                                               PixelImage& out, float border[4]) {
+                                                               PixelImage& out, PictureInfo& info) {
     Art a = art->takeScaled(path, scale);
     SliceBorders b = a.slicePixels();
-    border[0] = b.left;
-    border[1] = b.bottom;
-    border[2] = b.right;
-    border[3] = b.top;
+    info.border[0] = b.left;
+    info.border[1] = b.bottom;
+    info.border[2] = b.right;
+    info.border[3] = b.top;
+    info.resolution = a.placeholder ? 1 : art->resolution(path);
     out = std::move(a.pixels);
     return !a.placeholder;
   });

@@ -80,13 +80,16 @@ class ArtLibrary {
   /// The picture at exactly `pixelWidth` × `pixelHeight` (one side 0: follows the aspect ratio;
   /// both 0: natural size). PNG files are returned at their own size whatever is asked.
   ArtHandle load(const std::string& path, int pixelWidth, int pixelHeight);
-  /// The picture at `scale` × its natural size (1 = reference pixels), rounded to whole pixels.
+  /// The picture at `scale` × its natural size (1 = reference pixels), rounded to whole pixels;
+  /// times its `data-resolution` when it declares one (the caller stretches it back).
   ArtHandle loadScaled(const std::string& path, float scale);
   /// Same as loadScaled, handed over by value: with the memory cache off the pixels are moved out
   /// rather than copied (a full-screen picture is 8 MB).
   Art takeScaled(const std::string& path, float scale);
   /// The natural size in user units without rasterising; {0, 0} when the file cannot be read.
   Vec2 naturalSize(const std::string& path);
+  /// Raster pixels per pixel asked of loadScaled: the file's `data-resolution`, else 1.
+  float resolution(const std::string& path);
   /// The declared slice borders in natural units (zero when none or unreadable).
   SliceBorders sliceBorders(const std::string& path);
 

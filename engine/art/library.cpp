@@ -38,23 +38,27 @@ std::string hex(uint64_t v) {
   return buf;
 }
 
-// The natural size and slices of an SVG, kept beside its rasters so a warm load that only knows a
-// scale needs no parse. Eight floats, native layout: the file never leaves this machine's cache.
+// The natural size, slices and resolution of an SVG, kept beside its rasters so a warm load that
+// only knows a scale needs no parse. Seven floats (six in older caches: resolution 1), native
+// layout: the file never leaves this machine's cache.
 bool readInfoFile(const std::string& path, art::SvgInfo& info) {
   std::string bytes;
-  if (!art::readFile(path, bytes) || bytes.size() != sizeof(float) * 6) return false;
-  float v[6];
-  std::memcpy(v, bytes.data(), sizeof v);
+  if (!art::readFile(path, bytes)) return false;
+  float v[7] = {0, 0, 0, 0, 0, 0, 1};
+  if (bytes.size() != sizeof(float) * 6 && bytes.size() != sizeof v) return false;
+  std::memcpy(v, bytes.data(), bytes.size());
   for (float f : v)
     if (!std::isfinite(f) || f < 0) return false;
-  if (v[0] <= 0 || v[1] <= 0) return false;
+  if (v[0] <= 0 || v[1] <= 0 || v[6] <= 0 || v[6] > 1) return false;
   info.size = {v[0], v[1]};
   info.slice = {v[2], v[3], v[4], v[5]};
+  info.resolution = v[6];
   return true;
 }
 
 void writeInfoFile(const std::string& path, const art::SvgInfo& info) {
-  float v[6] = {info.size.x, info.size.y, info.slice.left, info.slice.top, info.slice.right, info.slice.bottom};
+  float v[7] = {info.size.x,      info.size.y,        info.slice.left, info.slice.top,
+                info.slice.right, info.slice.bottom, info.resolution};
   art::writeFileAtomic(path, std::string(reinterpret_cast<const char*>(v), sizeof v));
 }
 
@@ -212,6 +216,7 @@ ArtHandle ArtLibrary::loadScaled(const std::string& path, float scale) {
   if (!(scale > 0) || !std::isfinite(scale)) return fail(path, 0, 0, "scale must be positive");
   Vec2 n = naturalSize(path);
   if (n.x <= 0) return fail(path, 0, 0, src->error);
+  scale *= src->info.resolution;  // soft pictures are drawn coarser and stretched back
   double fw = std::round(static_cast<double>(n.x) * scale), fh = std::round(static_cast<double>(n.y) * scale);
   if (fw > def_.maxSide || fh > def_.maxSide) return fail(path, 0, 0, "scale " + std::to_string(scale) + " is larger than the limit");
   int w = std::max(1, static_cast<int>(fw));
@@ -242,6 +247,11 @@ Vec2 ArtLibrary::naturalSize(const std::string& path) {
   mut.infoKnown = true;
   if (!infoFile.empty()) writeInfoFile(infoFile, src->info);
   return src->info.size;
+}
+
+float ArtLibrary::resolution(const std::string& path) {
+  if (naturalSize(path).x <= 0) return 1;
+  return source(path)->svg ? source(path)->info.resolution : 1;
 }
 
 SliceBorders ArtLibrary::sliceBorders(const std::string& path) {

@@ -1,13 +1,14 @@
 #include "engine/art/raster_file.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+
+#include "engine/platform/image_codecs.h"
 
 namespace ef::art {
 namespace {
@@ -166,9 +167,9 @@ bool writeFileAtomic(const std::string& path, const std::string& bytes) {
 }
 
 bool loadImageFile(const std::string& path, PixelImage& out, std::string& error) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
+  SDL_Surface* loaded = codecs::load(path);
   if (!loaded) {
-    error = IMG_GetError();
+    error = codecs::lastError();
     return false;
   }
   // RGBA32 names the byte order R, G, B, A whatever the machine's endianness; SDL surfaces hold
@@ -204,13 +205,10 @@ bool savePng(const PixelImage& image, const std::string& path, std::string& erro
     error = SDL_GetError();
     return false;
   }
-  int rc = IMG_SavePNG(s, path.c_str());
+  bool ok = codecs::savePng(s, path);  // the surface only borrows the pixels: nothing writes to them
   SDL_FreeSurface(s);
-  if (rc != 0) {
-    error = IMG_GetError();
-    return false;
-  }
-  return true;
+  if (!ok) error = codecs::lastError();
+  return ok;
 }
 
 }  // namespace ef::art

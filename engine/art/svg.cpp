@@ -7,11 +7,45 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/platform/shared_library.h"
+
 namespace ef::art {
 namespace {
 
+// librsvg and cairo, opened on the first SVG that must be parsed or drawn: a warm start reads
+// every picture from the art cache and never needs them (see shared_library.h). The headers give
+// the types; the functions come from the library at run time.
+struct Rsvg {
+  SharedLibrary lib{{"librsvg-2.so.2"}, "SVG renderer"};
+#define EF_RSVG_FUNCTIONS(X)                                                                         \
+  X(rsvg_handle_new_from_data) X(rsvg_handle_set_dpi) X(rsvg_handle_get_intrinsic_dimensions)       \
+  X(rsvg_handle_get_intrinsic_size_in_pixels) X(rsvg_handle_render_document) X(g_object_unref)      \
+  X(g_error_free) X(cairo_image_surface_create) X(cairo_surface_status) X(cairo_surface_destroy)    \
+  X(cairo_create) X(cairo_scale) X(cairo_destroy) X(cairo_surface_flush)                           \
+  X(cairo_image_surface_get_data) X(cairo_image_surface_get_stride)
+#define EF_RSVG_POINTER(name) decltype(&::name) name = nullptr;
+  EF_RSVG_FUNCTIONS(EF_RSVG_POINTER)
+#undef EF_RSVG_POINTER
+  bool loaded = false;
+
+  bool ready() {
+    if (loaded || !lib.open()) return loaded;
+    bool all = true;
+#define EF_RSVG_LOOKUP(name) all = (name = lib.symbol<decltype(&::name)>(#name)) != nullptr && all;
+    EF_RSVG_FUNCTIONS(EF_RSVG_LOOKUP)
+#undef EF_RSVG_LOOKUP
+    loaded = all;
+    return loaded;
+  }
+};
+
+Rsvg& rsvg() {
+  static Rsvg r;
+  return r;
+}
+
 struct HandleDeleter {
-  void operator()(RsvgHandle* h) const { g_object_unref(h); }
+  void operator()(RsvgHandle* h) const { rsvg().g_object_unref(h); }
 };
 using Handle = std::unique_ptr<RsvgHandle, HandleDeleter>;
 
@@ -22,14 +56,19 @@ Handle parse(std::string_view bytes, std::string& error) {
     error = "empty file";
     return nullptr;
   }
-  GError* err = nullptr;
-  RsvgHandle* h = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &err);
-  if (!h) {
-    error = err ? err->message : "not an SVG document";
-    if (err) g_error_free(err);
+  Rsvg& r = rsvg();
+  if (!r.ready()) {
+    error = "no SVG renderer: " + r.lib.error();
     return nullptr;
   }
-  rsvg_handle_set_dpi(h, 96.0);
+  GError* err = nullptr;
+  RsvgHandle* h = r.rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &err);
+  if (!h) {
+    error = err ? err->message : "not an SVG document";
+    if (err) r.g_error_free(err);
+    return nullptr;
+  }
+  r.rsvg_handle_set_dpi(h, 96.0);
   return Handle(h);
 }
 
@@ -37,13 +76,13 @@ bool naturalSize(RsvgHandle* h, Vec2& size) {
   gboolean hasW = false, hasH = false, hasBox = false;
   RsvgLength w{}, hgt{};
   RsvgRectangle box{};
-  rsvg_handle_get_intrinsic_dimensions(h, &hasW, &w, &hasH, &hgt, &hasBox, &box);
+  rsvg().rsvg_handle_get_intrinsic_dimensions(h, &hasW, &w, &hasH, &hgt, &hasBox, &box);
   if (hasBox && box.width > 0 && box.height > 0) {
     size = {static_cast<float>(box.width), static_cast<float>(box.height)};
     return true;
   }
   gdouble pw = 0, ph = 0;
-  if (rsvg_handle_get_intrinsic_size_in_pixels(h, &pw, &ph) && pw > 0 && ph > 0) {
+  if (rsvg().rsvg_handle_get_intrinsic_size_in_pixels(h, &pw, &ph) && pw > 0 && ph > 0) {
     size = {static_cast<float>(pw), static_cast<float>(ph)};
     return true;
   }
@@ -79,18 +118,44 @@ std::string_view rootTag(std::string_view text) {
 
 }  // namespace
 
-SliceBorders parseSliceAttribute(std::string_view svgText, bool& ok) {
+namespace {
+
+// The quoted value of attribute `name` on the root element; `found` tells absent from empty.
+std::string_view rootAttribute(std::string_view svgText, std::string_view name, bool& found, bool& ok) {
+  found = false;
   ok = true;
   std::string_view tag = rootTag(svgText);
-  size_t at = tag.find("data-slice");
+  size_t at = tag.find(name);
   if (at == std::string_view::npos) return {};
+  found = true;
   size_t eq = tag.find('=', at);
-  if (eq == std::string_view::npos) { ok = false; return {}; }
-  size_t open = tag.find_first_of("\"'", eq);
-  if (open == std::string_view::npos) { ok = false; return {}; }
-  size_t close = tag.find(tag[open], open + 1);
-  if (close == std::string_view::npos) { ok = false; return {}; }
-  std::string_view value = tag.substr(open + 1, close - open - 1);
+  size_t open = eq == std::string_view::npos ? eq : tag.find_first_of("\"'", eq);
+  size_t close = open == std::string_view::npos ? open : tag.find(tag[open], open + 1);
+  if (close == std::string_view::npos) {
+    ok = false;
+    return {};
+  }
+  return tag.substr(open + 1, close - open - 1);
+}
+
+}  // namespace
+
+float parseResolutionAttribute(std::string_view svgText, bool& ok) {
+  bool found = false;
+  std::string_view value = rootAttribute(svgText, "data-resolution", found, ok);
+  if (!found || !ok) return 1;
+  while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+  while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+  float r = 0;
+  auto [next, ec] = std::from_chars(value.data(), value.data() + value.size(), r);
+  ok = ec == std::errc{} && next == value.data() + value.size() && r > 0 && r <= 1;
+  return ok ? r : 1;
+}
+
+SliceBorders parseSliceAttribute(std::string_view svgText, bool& ok) {
+  bool found = false;
+  std::string_view value = rootAttribute(svgText, "data-slice", found, ok);
+  if (!found || !ok) return {};
 
   float v[4];
   int n = 0;
@@ -111,8 +176,9 @@ SliceBorders parseSliceAttribute(std::string_view svgText, bool& ok) {
 }
 
 std::string rendererVersion() {
-  return "rsvg " + std::to_string(rsvg_major_version) + "." + std::to_string(rsvg_minor_version) + "." +
-         std::to_string(rsvg_micro_version) + " cairo " + cairo_version_string();
+  // The versions built against, not the ones loaded: asking the loaded library would open it on
+  // every start. A library updated in place without a rebuild keeps serving the older drawings.
+  return "rsvg " LIBRSVG_VERSION " cairo " CAIRO_VERSION_STRING;
 }
 
 bool readSvgInfo(std::string_view bytes, SvgInfo& out, std::string& error) {
@@ -126,6 +192,12 @@ bool readSvgInfo(std::string_view bytes, SvgInfo& out, std::string& error) {
   out.slice = parseSliceAttribute(bytes, sliceOk);
   if (!sliceOk) {
     error = "data-slice must hold four numbers (left top right bottom) or one";
+    return false;
+  }
+  bool resolutionOk = true;
+  out.resolution = parseResolutionAttribute(bytes, resolutionOk);
+  if (!resolutionOk) {
+    error = "data-resolution must be one number above 0 and at most 1";
     return false;
   }
   return true;
@@ -172,30 +244,31 @@ bool rasteriseSvg(std::string_view bytes, int width, int height, PixelImage& out
     error = "no viewBox and no size";
     return false;
   }
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+  Rsvg& r = rsvg();
+  cairo_surface_t* surface = r.cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (r.cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     error = "cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " surface";
-    cairo_surface_destroy(surface);
+    r.cairo_surface_destroy(surface);
     return false;
   }
-  cairo_t* cr = cairo_create(surface);
+  cairo_t* cr = r.cairo_create(surface);
   // Stretch the document's own box onto the raster; the viewport keeps its aspect, so librsvg
   // adds no letterbox of its own.
-  cairo_scale(cr, width / static_cast<double>(size.x), height / static_cast<double>(size.y));
+  r.cairo_scale(cr, width / static_cast<double>(size.x), height / static_cast<double>(size.y));
   RsvgRectangle viewport{0, 0, size.x, size.y};
   GError* err = nullptr;
-  bool ok = rsvg_handle_render_document(h.get(), cr, &viewport, &err);
+  bool ok = r.rsvg_handle_render_document(h.get(), cr, &viewport, &err);
   if (!ok) {
     error = err ? err->message : "render failed";
-    if (err) g_error_free(err);
+    if (err) r.g_error_free(err);
   }
-  cairo_destroy(cr);
+  r.cairo_destroy(cr);
   if (ok) {
-    cairo_surface_flush(surface);
-    unpremultiplyArgb32(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface),
+    r.cairo_surface_flush(surface);
+    unpremultiplyArgb32(r.cairo_image_surface_get_data(surface), r.cairo_image_surface_get_stride(surface),
                         width, height, out);
   }
-  cairo_surface_destroy(surface);
+  r.cairo_surface_destroy(surface);
   return ok;
 }
 

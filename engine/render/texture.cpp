@@ -1,12 +1,12 @@
 #include "engine/render/texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
+#include "engine/art/raster_file.h"
 #include "engine/engine.h"
 
 namespace ef {
@@ -136,28 +136,8 @@ PixelImage placeholderImage(int size) {
 
 namespace {
 
-// Straight RGBA from whatever SDL_image returned.
-bool surfaceToImage(SDL_Surface* src, PixelImage& out) {
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!s) return false;
-  out.width = s->w;
-  out.height = s->h;
-  out.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
-  SDL_LockSurface(s);
-  for (int y = 0; y < s->h; ++y)
-    std::memcpy(&out.rgba[static_cast<size_t>(y) * s->w * 4], static_cast<uint8_t*>(s->pixels) + y * s->pitch,
-                static_cast<size_t>(s->w) * 4);
-  SDL_UnlockSurface(s);
-  SDL_FreeSurface(s);
-  return true;
-}
-
-bool loadRaster(const std::string& path, float, PixelImage& out, float*) {
-  SDL_Surface* s = IMG_Load(path.c_str());
-  if (!s) return false;
-  bool ok = surfaceToImage(s, out);
-  SDL_FreeSurface(s);
-  return ok;
+bool loadRaster(const std::string& path, PixelImage& out, std::string& error) {
+  return art::loadImageFile(path, out, error);
 }
 
 std::string extensionOf(const std::string& path) {
@@ -188,15 +168,16 @@ std::string TextureStore::resolve(const std::string& path) const {
 TextureStore::Entry TextureStore::load(const std::string& path, float scale) {
   std::string ext = extensionOf(path);
   PixelImage img;
-  float border[4] = {0, 0, 0, 0};
+  PictureInfo info;
   bool vector = false, ok = false;
   if (auto it = loaders_.find(ext); it != loaders_.end()) {
     vector = true;
-    ok = it->second(resolve(path), scale, img, border) && !img.empty();
+    ok = it->second(resolve(path), scale, img, info) && !img.empty();
     if (!ok) logLine("Picture not found or unreadable: " + path);
   } else if (ext == "png" || ext == "jpg" || ext == "jpeg") {
-    ok = loadRaster(resolve(path), scale, img, border) && !img.empty();
-    if (!ok) logLine("Picture not found or unreadable: " + path + " (" + IMG_GetError() + ")");
+    std::string error;
+    ok = loadRaster(resolve(path), img, error) && !img.empty();
+    if (!ok) logLine("Picture not found or unreadable: " + path + " (" + error + ")");
   } else {
     logLine("No picture loader for '" + path + "' yet; drawing a placeholder");
   }
@@ -207,13 +188,13 @@ TextureStore::Entry TextureStore::load(const std::string& path, float scale) {
     e.texture->markPlaceholder();
   } else if (vector) {
     e.texture->setReloader([loader = loaders_.at(ext), file = resolve(path), scale](PixelImage& out) {
-      float unused[4];
-      return loader(file, scale, out, unused);
+      PictureInfo again;
+      return loader(file, scale, out, again);
     });
   } else {
-    e.texture->setReloader([file = resolve(path), scale](PixelImage& out) {
-      float unused[4];
-      return loadRaster(file, scale, out, unused);
+    e.texture->setReloader([file = resolve(path)](PixelImage& out) {
+      std::string error;
+      return loadRaster(file, out, error);
     });
   }
   auto s = std::make_shared<Sprite>();
@@ -222,9 +203,9 @@ TextureStore::Entry TextureStore::load(const std::string& path, float scale) {
   s->name = path;
   // A vector picture is drawn `scale` times larger, so it needs that many more pixels per unit to
   // keep its world size; a raster one keeps its own pixels whatever the scale.
-  s->pixelsPerUnit = (ok && vector) ? kPixelsPerUnit * scale : kPixelsPerUnit;
+  s->pixelsPerUnit = (ok && vector) ? kPixelsPerUnit * scale * info.resolution : kPixelsPerUnit;
   if (!ok) s->pixelsPerUnit = e.texture->width();  // the stand-in is one world unit wide
-  std::copy(border, border + 4, s->border);
+  std::copy(info.border, info.border + 4, s->border);
   e.sprite = s;
   return e;
 }

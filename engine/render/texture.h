@@ -105,9 +105,13 @@ SpriteHandle makeSprite(std::shared_ptr<Texture> tex, std::string name = {},
 /// Same, from pixels drawn in code (procedural pictures).
 SpriteHandle makeSprite(PixelImage pixels, std::string name, float pixelsPerUnit = kPixelsPerUnit);
 
-/// Reads a picture file into `out` at `scale`; `border` (left, bottom, right, top, texture pixels)
-/// may be filled with a nine-slice border the file carries. False when the file cannot be read.
-using ImageLoader = std::function<bool(const std::string& path, float scale, PixelImage& out, float border[4])>;
+/// What a loader tells of a picture besides its pixels.
+struct PictureInfo {
+  float border[4] = {0, 0, 0, 0};  ///< nine-slice border the file carries, texture pixels: l, b, r, t
+  float resolution = 1;            ///< pixels drawn per pixel asked (soft pictures are drawn coarser)
+};
+/// Reads a picture file into `out` at `scale` and fills `info`. False when it cannot be read.
+using ImageLoader = std::function<bool(const std::string& path, float scale, PixelImage& out, PictureInfo& info)>;
 
 /// Loads pictures by path and keeps them, cached by (path, scale). Paths are relative to the asset
 /// folder unless absolute. PNG and JPG load built in; other kinds need a loader registered by

@@ -5,10 +5,12 @@
 #include <fstream>
 #include <random>
 
+#include "engine/app.h"
 #include "engine/art.h"
 #include "engine/art/raster_file.h"
 #include "engine/art/svg.h"
 #include "engine/engine.h"
+#include "engine/render.h"
 
 namespace fs = std::filesystem;
 using namespace ef;
@@ -122,6 +124,65 @@ TEST(SliceAttribute, ParsesForms) {
       EXPECT_EQ(s, c.expect) << c.svg;
     }
   }
+}
+
+TEST(ResolutionAttribute, ParsesForms) {
+  struct Case { const char* svg; bool ok; float expect; } cases[] = {
+      {R"(<svg viewBox="0 0 1 1">)", true, 1},
+      {R"(<svg data-resolution="0.5">)", true, 0.5f},
+      {R"(<svg data-resolution=' 0.25 '>)", true, 0.25f},
+      {R"(<svg data-resolution="1">)", true, 1},
+      {R"(<svg data-resolution="0">)", false, 1},
+      {R"(<svg data-resolution="2">)", false, 1},
+      {R"(<svg data-resolution="-0.5">)", false, 1},
+      {R"(<svg data-resolution="half">)", false, 1},
+      {R"(<svg data-resolution="0.5 0.5">)", false, 1},
+  };
+  for (const Case& c : cases) {
+    bool ok = true;
+    EXPECT_EQ(art::parseResolutionAttribute(c.svg, ok), c.expect) << c.svg;
+    EXPECT_EQ(ok, c.ok) << c.svg;
+  }
+}
+
+// A soft picture is drawn at its declared fraction of the size asked for, also when its size
+// comes from the disk cache on a later start; an exact size asked for is drawn exactly.
+TEST_F(ArtTest, SoftPicturesAreDrawnCoarserWhenScaled) {
+  write("glow.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 200 100" data-resolution="0.25">
+  <rect width="200" height="100" fill="#ffcc00" fill-opacity="0.3"/></svg>)");
+  write("bad.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10" data-resolution="3"/>)");
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start == 0 ? "first start" : "from the disk cache");
+    ArtLibraryDef d = def();
+    d.memoryCache = false;
+    ArtLibrary lib(d);
+    Art a = lib.takeScaled("glow.svg", 2);
+    EXPECT_EQ(a.pixels.width, 100);
+    EXPECT_EQ(a.pixels.height, 50);
+    EXPECT_EQ(lib.resolution("glow.svg"), 0.25f);
+    EXPECT_EQ(lib.load("glow.svg", 40, 0)->pixels.width, 40);
+    EXPECT_EQ(lib.memoryBytes(), 0u) << "nothing kept with the memory cache off";
+    EXPECT_TRUE(lib.loadScaled("bad.svg", 1)->placeholder);
+  }
+  EXPECT_THAT(log_.back(), HasSubstr("data-resolution"));
+}
+
+// Through the game's picture store: a soft picture has fewer pixels but the same world size.
+TEST_F(ArtTest, SoftPicturesKeepTheirWorldSize) {
+  const char* body = R"(width="384" height="192" viewBox="0 0 384 192"><rect width="384" height="192" fill="#336699"/></svg>)";
+  write("sharp.svg", std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" )") + body);
+  write("soft.svg", std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" data-resolution="0.5" )") + body);
+  AppOptions o;
+  o.headless = true;
+  o.dataDir = (dir_ / "data").string();
+  App app(o);
+  ASSERT_TRUE(app.init());
+  SpriteHandle sharp = TextureStore::instance().sprite((dir_ / "assets" / "sharp.svg").string());
+  SpriteHandle soft = TextureStore::instance().sprite((dir_ / "assets" / "soft.svg").string());
+  EXPECT_EQ(sharp->texture->width(), 384);
+  EXPECT_EQ(soft->texture->width(), 192);
+  EXPECT_EQ(soft->worldSize(), sharp->worldSize());
+  EXPECT_EQ(sharp->worldSize(), Vec2(2, 1));
 }
 
 TEST_F(ArtTest, DiskCacheGivesIdenticalPixelsAndIsUsedOnTheNextStart) {

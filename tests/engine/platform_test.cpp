@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/engine.h"
 #include "engine/platform.h"
+#include "engine/platform/shared_library.h"
 #include "engine/render/letterbox.h"
 #include "engine/render/texture.h"
 
@@ -180,4 +182,26 @@ TEST(HeadlessPlatform, PicturesOutliveTheirRenderer) {
   SDL_Texture* second = tex.sdl(p->renderer());
   EXPECT_NE(second, nullptr);
   EXPECT_NE(second, first);
+}
+
+// Libraries opened on first use: a missing one is one clear log line and quiet failures after,
+// never a crash; a present one hands out its functions and those of what it depends on.
+TEST(SharedLibrary, OpensOnFirstUseAndFailsQuietlyWhenMissing) {
+  std::vector<std::string> lines;
+  ef::Engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+  ef::SharedLibrary missing({"libeveryfix-no-such-library.so.9"}, "test library");
+  EXPECT_FALSE(missing.open());
+  EXPECT_FALSE(missing.open());
+  EXPECT_EQ(missing.symbol<void (*)()>("anything"), nullptr);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Cannot open the test library (libeveryfix-no-such-library.so.9)"), std::string::npos);
+
+  ef::SharedLibrary maths({"libeveryfix-no-such-library.so.9", "libm.so.6"}, "maths library");
+  EXPECT_FALSE(maths.isOpen()) << "nothing is opened before it is needed";
+  auto cosine = maths.symbol<double (*)(double)>("cos");
+  ASSERT_NE(cosine, nullptr);
+  EXPECT_EQ(cosine(0.0), 1.0);
+  EXPECT_EQ(maths.symbol<void (*)()>("no_such_function_here"), nullptr);
+  EXPECT_EQ(lines.size(), 2u) << "a missing function is named once";
+  ef::Engine::setLogSink(nullptr);
 }

@@ -381,10 +381,10 @@ TEST_F(RenderTest, MissingPictureGivesAPlaceholderNotACrash) {
 TEST_F(RenderTest, PluggedLoaderServesItsExtensionAtEachScale) {
   TextureStore store;
   int calls = 0;
-  store.setLoader("svg", [&](const std::string&, float scale, PixelImage& out, float border[4]) {
+  store.setLoader("svg", [&](const std::string&, float scale, PixelImage& out, PictureInfo& info) {
     ++calls;
     out = solid(int(10 * scale), int(20 * scale), Color::white());
-    border[0] = 2 * scale;
+    info.border[0] = 2 * scale;
     return true;
   });
   SpriteHandle a = store.sprite("x.svg", 1), b = store.sprite("x.svg", 2), again = store.sprite("x.svg", 2);
@@ -402,7 +402,7 @@ TEST_F(RenderTest, PluggedLoaderServesItsExtensionAtEachScale) {
 TEST_F(RenderTest, FilePicturesAreHeldOnceAndReadBackWhenWanted) {
   TextureStore& store = TextureStore::instance();
   int reads = 0;
-  store.setLoader("svg", [&](const std::string&, float, PixelImage& out, float*) {
+  store.setLoader("svg", [&](const std::string&, float, PixelImage& out, PictureInfo&) {
     ++reads;
     out = solid(16, 16, {1, 0, 0, 1});
     return true;
@@ -432,7 +432,7 @@ TEST_F(RenderTest, FilePicturesAreHeldOnceAndReadBackWhenWanted) {
 TEST_F(RenderTest, ASceneChangeLetsGoOfPicturesNoLongerShown) {
   TextureStore& store = TextureStore::instance();
   int reads = 0;
-  store.setLoader("svg", [&](const std::string&, float, PixelImage& out, float*) {
+  store.setLoader("svg", [&](const std::string&, float, PixelImage& out, PictureInfo&) {
     ++reads;
     out = solid(4, 4, Color::white());
     return true;
