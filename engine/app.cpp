@@ -181,7 +181,12 @@ void App::installSystems() {
 
   // Vector art: rasterised at the size the sprite needs, cached on disk between runs.
   // The texture store keeps what it loads, so the library does not hold a second copy.
-  art_ = std::make_unique<ArtLibrary>(ArtLibraryDef{assets, cache + "/art", 4096, false});
+  ArtLibraryDef artDef;
+  artDef.assetRoot = assets;
+  artDef.cacheDir = cache + "/art";
+  artDef.bakedDir = EVERYFIX_BAKED_ART_DIR;
+  artDef.memoryCache = false;
+  art_ = std::make_unique<ArtLibrary>(artDef);
   TextureStore::instance().setLoader("svg", [art = art_.get()](const std::string& path, float scale,
                                                                PixelImage& out, PictureInfo& info) {
     Art a = art->takeScaled(path, scale);

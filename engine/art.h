@@ -55,6 +55,9 @@ using ArtHandle = std::shared_ptr<const Art>;
 struct ArtLibraryDef {
   std::string assetRoot = ".";   // relative paths are read below this folder
   std::string cacheDir;          // on-disk raster cache; empty = memory cache only
+  /// Rasters drawn when the game was built (read only, looked in after `cacheDir`): the first
+  /// start after installing reads its pictures instead of drawing them. Empty = none.
+  std::string bakedDir;
   int maxSide = 4096;            // larger requests are refused with a placeholder (pixels per side)
   /// Keep loaded pictures in memory for the next request of the same size. Off when the caller
   /// keeps them itself (the texture store does), so a picture is not held twice.

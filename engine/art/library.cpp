@@ -175,13 +175,14 @@ ArtHandle ArtLibrary::load(const std::string& path, int w, int h) {
 
   auto art = std::make_shared<Art>();
   art->path = path;
-  std::string cacheFile;
-  if (!def_.cacheDir.empty()) {
-    cacheFile = def_.cacheDir + "/" + hex(src->cacheKey) + "_" + std::to_string(w) + "x" + std::to_string(h) + ".px";
+  const std::string entryName = hex(src->cacheKey) + "_" + std::to_string(w) + "x" + std::to_string(h) + ".px";
+  const std::string cacheFile = def_.cacheDir.empty() ? std::string() : def_.cacheDir + "/" + entryName;
+  for (const std::string* dir : {&def_.cacheDir, &def_.bakedDir}) {
+    if (dir->empty()) continue;
     std::string bytes;
     art::RasterEntry entry;
-    if (art::readFile(cacheFile, bytes) && art::decodeRaster(bytes, entry) && entry.contentHash == src->hash &&
-        entry.pixels.width == w && entry.pixels.height == h) {
+    if (art::readFile(*dir + "/" + entryName, bytes) && art::decodeRaster(bytes, entry) &&
+        entry.contentHash == src->hash && entry.pixels.width == w && entry.pixels.height == h) {
       ++stats_.diskHits;
       art->pixels = std::move(entry.pixels);
       art->naturalSize = entry.naturalSize;
@@ -234,10 +235,13 @@ Vec2 ArtLibrary::naturalSize(const std::string& path) {
   }
   if (src->infoKnown) return src->info.size;
   if (!src->error.empty()) return {};
-  std::string infoFile = def_.cacheDir.empty() ? "" : def_.cacheDir + "/" + hex(src->cacheKey) + ".info";
-  if (!infoFile.empty() && readInfoFile(infoFile, mut.info)) {
-    mut.infoKnown = true;
-    return src->info.size;
+  const std::string infoName = hex(src->cacheKey) + ".info";
+  std::string infoFile = def_.cacheDir.empty() ? "" : def_.cacheDir + "/" + infoName;
+  for (const std::string* dir : {&def_.cacheDir, &def_.bakedDir}) {
+    if (!dir->empty() && readInfoFile(*dir + "/" + infoName, mut.info)) {
+      mut.infoKnown = true;
+      return src->info.size;
+    }
   }
   std::string error;
   if (!art::readSvgInfo(src->bytes, mut.info, error)) {
