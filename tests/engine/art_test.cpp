@@ -212,6 +212,30 @@ TEST_F(ArtTest, DiskCacheGivesIdenticalPixelsAndIsUsedOnTheNextStart) {
   EXPECT_EQ(px(*b, 10, 10), (std::vector<int>{0, 255, 0, 255}));
 }
 
+// Rasters drawn at build time are read when the game's own cache has none, and never written to.
+TEST_F(ArtTest, BakedRastersServeTheFirstStart) {
+  write("half.svg", kHalfAlphaSvg);
+  PixelImage baked;
+  {
+    ArtLibraryDef bake = def();
+    bake.cacheDir = (dir_ / "baked").string();
+    ArtLibrary lib(bake);
+    baked = lib.loadScaled("half.svg", 1)->pixels;
+  }
+  const auto bakedFiles = std::distance(fs::directory_iterator(dir_ / "baked"), fs::directory_iterator());
+  ArtLibraryDef d = def();
+  d.bakedDir = (dir_ / "baked").string();
+  ArtLibrary lib(d);
+  ArtHandle a = lib.loadScaled("half.svg", 1);
+  EXPECT_EQ(lib.stats().rasterised, 0);
+  EXPECT_EQ(lib.stats().diskHits, 1);
+  EXPECT_TRUE(a->pixels.rgba == baked.rgba);
+  lib.loadScaled("half.svg", 2);  // a size nobody baked is drawn into the game's own cache
+  EXPECT_EQ(lib.stats().rasterised, 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "baked"), fs::directory_iterator()), bakedFiles);
+  EXPECT_TRUE(fs::exists(dir_ / "cache"));
+}
+
 TEST_F(ArtTest, DamagedCacheEntryIsDrawnAgain) {
   write("half.svg", kHalfAlphaSvg);
   PixelImage good;
