@@ -34,6 +34,18 @@ bool parseInt(const std::string& s, long long& out) {
   return !s.empty() && res.ec == std::errc{} && res.ptr == s.data() + s.size();
 }
 
+// Slice borders in the raster's pixels, and how much coarser than asked it is drawn.
+void describePicture(ArtLibrary& art, const std::string& path, int w, int h, PictureInfo& info) {
+  const Vec2 n = art.naturalSize(path);
+  const SliceBorders s = art.sliceBorders(path);
+  const float sx = n.x > 0 ? w / n.x : 0, sy = n.y > 0 ? h / n.y : 0;
+  info.border[0] = s.left * sx;
+  info.border[1] = s.bottom * sy;
+  info.border[2] = s.right * sx;
+  info.border[3] = s.top * sy;
+  info.resolution = art.resolution(path);
+}
+
 }  // namespace
 
 bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::string& error) {
@@ -186,19 +198,23 @@ void App::installSystems() {
   artDef.cacheDir = cache + "/art";
   artDef.bakedDir = EVERYFIX_BAKED_ART_DIR;
   artDef.memoryCache = false;
-  art_ = std::make_unique<ArtLibrary>(artDef);
-  TextureStore::instance().setLoader("svg", [art = art_.get()](const std::string& path, float scale,
-                                                               PixelImage& out, PictureInfo& info) {
-    Art a = art->takeScaled(path, scale);
-    SliceBorders b = a.slicePixels();
-    info.border[0] = b.left;
-    info.border[1] = b.bottom;
-    info.border[2] = b.right;
-    info.border[3] = b.top;
-    info.resolution = a.placeholder ? 1 : art->resolution(path);
-    out = std::move(a.pixels);
-    return !a.placeholder;
-  });
+  art_ = std::make_shared<ArtLibrary>(artDef);
+  TextureStore::instance().setLoader(
+      "svg",
+      [art = art_](const std::string& path, float scale, PixelImage& out, PictureInfo& info) {
+        Art a = art->takeScaled(path, scale);
+        if (!a.placeholder) describePicture(*art, path, a.pixels.width, a.pixels.height, info);
+        out = std::move(a.pixels);
+        return !a.placeholder;
+      },
+      [art = art_](const std::string& path, float scale, int& w, int& h, PictureInfo& info) {
+        // The size comes from the picture's header (kept in the art cache): no pixels are read
+        // until the picture is first drawn.
+        std::string why;
+        if (!art->scaledSize(path, scale, w, h, why)) return false;
+        describePicture(*art, path, w, h, info);
+        return true;
+      });
 
   input_->setInterfacePicker([this](Vec2 world, std::vector<Object*>& out) { out = render_->raycastUI(world); });
   input_->setColliderPicker([physics](Vec2 world, std::vector<Object*>& out) {

@@ -83,7 +83,8 @@ class App {
   void installSystems();
 
   std::unique_ptr<Platform> platform_;
-  std::unique_ptr<ArtLibrary> art_;
+  // Shared: pictures read on first use keep the library that can read them.
+  std::shared_ptr<ArtLibrary> art_;
   std::unique_ptr<Engine> engine_;
   InputSystem* input_ = nullptr;
   RenderSystem* render_ = nullptr;

@@ -86,6 +86,9 @@ class ArtLibrary {
   /// The picture at `scale` × its natural size (1 = reference pixels), rounded to whole pixels;
   /// times its `data-resolution` when it declares one (the caller stretches it back).
   ArtHandle loadScaled(const std::string& path, float scale);
+  /// The pixel size loadScaled would give an SVG, without drawing or reading it; false (with the
+  /// reason) when it would give a placeholder, or for other kinds of file.
+  bool scaledSize(const std::string& path, float scale, int& width, int& height, std::string& why);
   /// Same as loadScaled, handed over by value: with the memory cache off the pixels are moved out
   /// rather than copied (a full-screen picture is 8 MB).
   Art takeScaled(const std::string& path, float scale);

@@ -210,18 +210,39 @@ ArtHandle ArtLibrary::load(const std::string& path, int w, int h) {
   return art;
 }
 
+bool ArtLibrary::scaledSize(const std::string& path, float scale, int& w, int& h, std::string& why) {
+  const Source* src = source(path);
+  if (!src->readable || !src->svg) {
+    why = src->readable ? "not a vector picture" : src->error;
+    return false;
+  }
+  if (!(scale > 0) || !std::isfinite(scale)) {
+    why = "scale must be positive";
+    return false;
+  }
+  Vec2 n = naturalSize(path);
+  if (n.x <= 0) {
+    why = src->error;
+    return false;
+  }
+  scale *= src->info.resolution;  // soft pictures are drawn coarser and stretched back
+  double fw = std::round(static_cast<double>(n.x) * scale), fh = std::round(static_cast<double>(n.y) * scale);
+  if (fw > def_.maxSide || fh > def_.maxSide) {
+    why = "scale " + std::to_string(scale) + " is larger than the limit";
+    return false;
+  }
+  w = std::max(1, static_cast<int>(fw));
+  h = std::max(1, static_cast<int>(fh));
+  return true;
+}
+
 ArtHandle ArtLibrary::loadScaled(const std::string& path, float scale) {
   const Source* src = source(path);
   if (!src->readable) return fail(path, 0, 0, src->error);
   if (!src->svg) return load(path, 0, 0);
-  if (!(scale > 0) || !std::isfinite(scale)) return fail(path, 0, 0, "scale must be positive");
-  Vec2 n = naturalSize(path);
-  if (n.x <= 0) return fail(path, 0, 0, src->error);
-  scale *= src->info.resolution;  // soft pictures are drawn coarser and stretched back
-  double fw = std::round(static_cast<double>(n.x) * scale), fh = std::round(static_cast<double>(n.y) * scale);
-  if (fw > def_.maxSide || fh > def_.maxSide) return fail(path, 0, 0, "scale " + std::to_string(scale) + " is larger than the limit");
-  int w = std::max(1, static_cast<int>(fw));
-  int h = std::max(1, static_cast<int>(fh));
+  int w = 0, h = 0;
+  std::string why;
+  if (!scaledSize(path, scale, w, h, why)) return fail(path, 0, 0, why);
   return load(path, w, h);
 }
 

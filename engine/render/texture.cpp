@@ -14,13 +14,17 @@ namespace ef {
 Texture::Texture(PixelImage pixels, std::string name)
     : pixels_(std::move(pixels)), width_(pixels_.width), height_(pixels_.height), name_(std::move(name)) {}
 
+Texture::Texture(int width, int height, std::string name, std::function<bool(PixelImage&)> reload)
+    : width_(width), height_(height), name_(std::move(name)), reload_(std::move(reload)) {}
+
 bool Texture::ensurePixels() const {
   if (!pixels_.empty()) return true;
   if (!reload_ || width_ <= 0 || height_ <= 0) return false;
   PixelImage img;
   if (!reload_(img) || img.width != width_ || img.height != height_) {
-    logLine("Texture '" + name_ + "' could not be read again");
-    return false;
+    logLine("Picture '" + name_ + "' could not be read; drawing a placeholder");
+    img = checkerImage(width_, height_);
+    placeholder_ = true;
   }
   pixels_ = std::move(img);
   return true;
@@ -119,11 +123,13 @@ SpriteHandle makeSprite(PixelImage pixels, std::string name, float pixelsPerUnit
   return makeSprite(std::move(tex), std::move(name), pixelsPerUnit);
 }
 
-PixelImage placeholderImage(int size) {
-  PixelImage img{size, size, std::vector<uint8_t>(static_cast<size_t>(size) * size * 4)};
-  int cell = std::max(1, size / 8);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
+PixelImage placeholderImage(int size) { return checkerImage(size, size); }
+
+PixelImage checkerImage(int width, int height) {
+  PixelImage img{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
+  int cell = std::max(1, std::min(width, height) / 8);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
       bool on = ((x / cell) + (y / cell)) % 2 == 0;
       uint8_t* p = img.pixel(x, y);
       p[0] = on ? 255 : 40;
@@ -155,8 +161,13 @@ TextureStore& TextureStore::instance() {
   return store;
 }
 
-void TextureStore::setLoader(const std::string& extension, ImageLoader loader) {
+void TextureStore::setLoader(const std::string& extension, ImageLoader loader, ImageSizer sizer) {
   loaders_[extension] = std::move(loader);
+  if (sizer) {
+    sizers_[extension] = std::move(sizer);
+  } else {
+    sizers_.erase(extension);
+  }
 }
 
 std::string TextureStore::resolve(const std::string& path) const {
@@ -166,36 +177,49 @@ std::string TextureStore::resolve(const std::string& path) const {
 }
 
 TextureStore::Entry TextureStore::load(const std::string& path, float scale) {
-  std::string ext = extensionOf(path);
-  PixelImage img;
+  const std::string ext = extensionOf(path), file = resolve(path);
+  Entry e;
   PictureInfo info;
   bool vector = false, ok = false;
   if (auto it = loaders_.find(ext); it != loaders_.end()) {
     vector = true;
-    ok = it->second(resolve(path), scale, img, info) && !img.empty();
-    if (!ok) logLine("Picture not found or unreadable: " + path);
+    auto reload = [loader = it->second, file, scale](PixelImage& out) {
+      PictureInfo again;
+      return loader(file, scale, out, again);
+    };
+    int w = 0, h = 0;
+    if (auto sz = sizers_.find(ext); sz != sizers_.end() && sz->second(file, scale, w, h, info)) {
+      e.texture = std::make_shared<Texture>(w, h, path, reload);  // read when first drawn
+      ok = true;
+    } else {
+      PixelImage img;
+      ok = it->second(file, scale, img, info) && !img.empty();
+      if (ok) {
+        e.texture = std::make_shared<Texture>(std::move(img), path);
+        e.texture->setReloader(reload);
+      } else {
+        logLine("Picture not found or unreadable: " + path);
+      }
+    }
   } else if (ext == "png" || ext == "jpg" || ext == "jpeg") {
+    PixelImage img;
     std::string error;
-    ok = loadRaster(resolve(path), img, error) && !img.empty();
-    if (!ok) logLine("Picture not found or unreadable: " + path + " (" + error + ")");
+    ok = loadRaster(file, img, error) && !img.empty();
+    if (ok) {
+      e.texture = std::make_shared<Texture>(std::move(img), path);
+      e.texture->setReloader([file](PixelImage& out) {
+        std::string why;
+        return loadRaster(file, out, why);
+      });
+    } else {
+      logLine("Picture not found or unreadable: " + path + " (" + error + ")");
+    }
   } else {
     logLine("No picture loader for '" + path + "' yet; drawing a placeholder");
   }
-  Entry e;
-  if (!ok) img = placeholderImage();
-  e.texture = std::make_shared<Texture>(std::move(img), path);
   if (!ok) {
+    e.texture = std::make_shared<Texture>(placeholderImage(), path);
     e.texture->markPlaceholder();
-  } else if (vector) {
-    e.texture->setReloader([loader = loaders_.at(ext), file = resolve(path), scale](PixelImage& out) {
-      PictureInfo again;
-      return loader(file, scale, out, again);
-    });
-  } else {
-    e.texture->setReloader([file = resolve(path)](PixelImage& out) {
-      std::string error;
-      return loadRaster(file, out, error);
-    });
   }
   auto s = std::make_shared<Sprite>();
   s->texture = e.texture;

@@ -26,6 +26,10 @@ class Texture {
  public:
   /// Takes the pixels (straight RGBA). `name` is for logs and the inspector.
   Texture(PixelImage pixels, std::string name);
+  /// A picture of known size whose pixels are read by `reload` when first wanted (drawn, read or
+  /// painted): a hidden dialogue costs no memory until it opens. A read that fails gives the
+  /// stand-in checker at that size, so nothing goes invisible.
+  Texture(int width, int height, std::string name, std::function<bool(PixelImage&)> reload);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -68,11 +72,11 @@ class Texture {
  private:
   bool ownerAlive() const;
   bool ensurePixels() const;
+  mutable bool placeholder_ = false;
   mutable PixelImage pixels_;
   int width_ = 0, height_ = 0;
   std::string name_;
   std::function<bool(PixelImage&)> reload_;
-  bool placeholder_ = false;
   SDL_Renderer* owner_ = nullptr;
   uint64_t ownerLife_ = 0;
   SDL_Texture* gpu_ = nullptr;
@@ -112,6 +116,9 @@ struct PictureInfo {
 };
 /// Reads a picture file into `out` at `scale` and fills `info`. False when it cannot be read.
 using ImageLoader = std::function<bool(const std::string& path, float scale, PixelImage& out, PictureInfo& info)>;
+/// Tells the pixel size the loader would give at `scale`, and fills `info`, without reading any
+/// pixels. False when it cannot tell (the loader is then asked at once, for its placeholder).
+using ImageSizer = std::function<bool(const std::string& path, float scale, int& width, int& height, PictureInfo& info)>;
 
 /// Loads pictures by path and keeps them, cached by (path, scale). Paths are relative to the asset
 /// folder unless absolute. PNG and JPG load built in; other kinds need a loader registered by
@@ -121,8 +128,9 @@ class TextureStore {
   /// The store of the running game (created on first use).
   static TextureStore& instance();
 
-  /// Loader for an extension such as "svg" (lower case, no dot); replaces an earlier one.
-  void setLoader(const std::string& extension, ImageLoader loader);
+  /// Loader for an extension such as "svg" (lower case, no dot); replaces an earlier one. With a
+  /// sizer, pictures are made at their size and read only when first drawn or read.
+  void setLoader(const std::string& extension, ImageLoader loader, ImageSizer sizer = nullptr);
   /// The sprite of a whole picture file; `scale` multiplies the picture's pixel size (vector
   /// pictures are drawn at that size) and its pixels-per-unit, so the world size stays the same.
   SpriteHandle sprite(const std::string& path, float scale = 1.0f);
@@ -144,10 +152,13 @@ class TextureStore {
   Entry load(const std::string& path, float scale);
   std::map<std::pair<std::string, float>, Entry> cache_;
   std::map<std::string, ImageLoader> loaders_;
+  std::map<std::string, ImageSizer> sizers_;
   std::string assetDir_;
 };
 
 /// The stand-in picture: a magenta and dark checker, `size` pixels square.
 PixelImage placeholderImage(int size = 64);
+/// The same checker at any size.
+PixelImage checkerImage(int width, int height);
 
 }  // namespace ef

@@ -427,6 +427,47 @@ TEST_F(RenderTest, FilePicturesAreHeldOnceAndReadBackWhenWanted) {
   EXPECT_TRUE(isRed(frame().pixel(540, 960)));
 }
 
+// With a sizer a picture is made at its size and read only when first drawn: a hidden one costs
+// nothing. A picture that cannot be read by then shows the checker at its size, never nothing.
+TEST_F(RenderTest, PicturesOfKnownSizeAreReadWhenFirstDrawn) {
+  TextureStore& store = TextureStore::instance();
+  int reads = 0;
+  bool readable = true;
+  store.setLoader(
+      "svg",
+      [&](const std::string&, float, PixelImage& out, PictureInfo&) {
+        ++reads;
+        out = solid(12, 6, {0, 0, 1, 1});
+        return readable;
+      },
+      [](const std::string&, float, int& w, int& h, PictureInfo& info) {
+        w = 12, h = 6;
+        info.border[0] = 2;
+        return true;
+      });
+  SpriteHandle shown = store.sprite("lazy_shown.svg"), hidden = store.sprite("lazy_hidden.svg");
+  EXPECT_EQ(reads, 0);
+  EXPECT_EQ(shown->rect.w, 12);
+  EXPECT_EQ(shown->border[0], 2);
+  sprite("shown", "Default", 0)->setSprite(shown);
+  SpriteRenderer* h = sprite("hidden", "Default", 1);
+  h->setSprite(hidden);
+  h->object().setActive(false);
+  EXPECT_TRUE(isBlue(frame().pixel(540, 960)));
+  EXPECT_EQ(reads, 1) << "only the picture on screen was read";
+
+  readable = false;
+  std::vector<std::string> lines;
+  Engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+  h->object().setActive(true);
+  PixelImage f = frame();
+  Engine::setLogSink(nullptr);
+  EXPECT_TRUE(hidden->texture->placeholder());
+  EXPECT_EQ(hidden->texture->pixels().width, 12);
+  EXPECT_EQ(lines.size(), 1u);
+  EXPECT_FALSE(isBlue(f.pixel(540, 960))) << "the stand-in is drawn over the picture below";
+}
+
 // Pictures the old scene used and the new one does not go at the end of the new scene's first
 // frame; the ones the new scene uses (also those made in that first frame) stay loaded.
 TEST_F(RenderTest, ASceneChangeLetsGoOfPicturesNoLongerShown) {
