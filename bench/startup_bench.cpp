@@ -1,10 +1,14 @@
-// Start-up: wall time from exec of the real game binary to its first drawn frame, headless, on
-// the MediaDemo scene (the game's interface art, particles, an erase mask and a page flip).
-//   Warm            the art's disk cache is filled (every start-up after the first): the target
-//                   is under 100 ms.
-//   Cold            the disk cache is emptied before each start (the first start after installing).
-//   WarmScreenshot  Warm plus encoding and writing the frame as a 1080×1920 PNG, for scale.
-// The binary steps and draws one frame, reads it back and exits (`--first-frame`).
+// Start-up: wall time from exec of the real game binary to its first drawn frame and exit,
+// headless. The target for both is under 100 ms.
+//   Game            the game as a player starts it (its first scene), every start after the first.
+//   GameFirstStart  the data folder is removed before each start: no saves, no drawn-art cache,
+//                   no rendered sounds (the first start after installing; the pictures drawn at
+//                   build time are there, as they ship with the game).
+//   MediaDemo       a busier first frame (the interface art, particles, an erase mask and a page
+//                   flip), every start after the first; MediaDemoScreenshot adds encoding and
+//                   writing the frame as a 1080×1920 PNG, for scale.
+// The binary steps and draws one frame, reads it back and exits (`--first-frame`): the figure
+// includes the exit.
 //
 // The binary is found at $EVERYFIX_BIN, else `--everyfix=PATH`, else next to the bench folder.
 #include <benchmark/benchmark.h>
@@ -31,9 +35,9 @@ double gChildCpuMs = 0;  // user + system time of the started games, summed
 const fs::path kData = fs::temp_directory_path() / "everyfix_startup_bench";
 
 // Runs the game once to its first frame; false when it could not start or failed.
-bool startOnce(bool screenshot = false) {
-  std::vector<std::string> args = {gBinary, "--headless", "--scene", "MediaDemo", "--first-frame", "--data-dir",
-                                   kData.string()};
+bool startOnce(const char* scene, bool screenshot = false) {
+  std::vector<std::string> args = {gBinary, "--headless", "--first-frame", "--data-dir", kData.string()};
+  if (scene) args.insert(args.end(), {"--scene", scene});
   if (screenshot) args.insert(args.end(), {"--screenshot", (kData / "first_frame.png").string()});
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -57,34 +61,29 @@ void reportCpu(benchmark::State& state) {
   if (state.iterations() > 0) state.counters["game_cpu_ms"] = gChildCpuMs / static_cast<double>(state.iterations());
 }
 
-void clearArtCache() {
+void clearData() {
   std::error_code ec;
-  fs::remove_all(kData / "cache" / "art", ec);
+  fs::remove_all(kData, ec);
+  fs::create_directories(kData, ec);
 }
 
-void Warm(benchmark::State& state) {
-  if (gBinary.empty() || !startOnce()) {  // also fills the cache
+// Every start after the first: one start fills the caches, then the timed ones.
+void warmStarts(benchmark::State& state, const char* scene, bool screenshot) {
+  if (gBinary.empty() || !startOnce(scene, screenshot)) {
     state.SkipWithError("everyfix binary not found or failed; set EVERYFIX_BIN");
     return;
   }
   gChildCpuMs = 0;
   for (auto _ : state)
-    if (!startOnce()) state.SkipWithError("start-up failed");
+    if (!startOnce(scene, screenshot)) state.SkipWithError("start-up failed");
   reportCpu(state);
 }
 
-void WarmScreenshot(benchmark::State& state) {
-  if (gBinary.empty() || !startOnce(true)) {
-    state.SkipWithError("everyfix binary not found or failed; set EVERYFIX_BIN");
-    return;
-  }
-  gChildCpuMs = 0;
-  for (auto _ : state)
-    if (!startOnce(true)) state.SkipWithError("start-up failed");
-  reportCpu(state);
-}
+void Game(benchmark::State& state) { warmStarts(state, nullptr, false); }
+void MediaDemo(benchmark::State& state) { warmStarts(state, "MediaDemo", false); }
+void MediaDemoScreenshot(benchmark::State& state) { warmStarts(state, "MediaDemo", true); }
 
-void Cold(benchmark::State& state) {
+void GameFirstStart(benchmark::State& state) {
   if (gBinary.empty()) {
     state.SkipWithError("everyfix binary not found; set EVERYFIX_BIN");
     return;
@@ -92,16 +91,17 @@ void Cold(benchmark::State& state) {
   gChildCpuMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    clearArtCache();
+    clearData();
     state.ResumeTiming();
-    if (!startOnce()) state.SkipWithError("start-up failed");
+    if (!startOnce(nullptr)) state.SkipWithError("start-up failed");
   }
   reportCpu(state);
 }
 
-BENCHMARK(Warm)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(WarmScreenshot)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(Cold)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(Game)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(GameFirstStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(MediaDemo)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(MediaDemoScreenshot)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 std::string findBinary(int& argc, char** argv) {
   std::string found;
