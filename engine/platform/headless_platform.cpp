@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 #include "engine/engine.h"
@@ -17,14 +16,19 @@ namespace {
 
 class HeadlessPlatform : public Platform {
  public:
-  // The frame surface (8 MB at the reference size) is made on the first draw: most headless runs
-  // never draw a frame.
+  // The frame surface (8 MB at the reference size) and the software renderer with its copies of
+  // the pictures exist only from a draw until that frame is read: most headless runs never draw,
+  // and those that do read a frame now and then (screenshots, hint pictures), so nothing is held
+  // between captures. Pictures are read again from the art cache for the next one.
   bool ensureSurface() {
     if (renderer_) return true;
     if (failed_) return false;
     failed_ = true;
-    // No SDL_Init(VIDEO): the software renderer draws into a plain surface without any display.
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kRefWidth, kRefHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    // No SDL_Init(VIDEO): the software renderer draws into a plain surface without any display,
+    // one that borrows the pixels of the picture readFrame hands out (no copy of 8 MB).
+    frame_ = PixelImage{kRefWidth, kRefHeight, std::vector<uint8_t>(static_cast<size_t>(kRefWidth) * kRefHeight * 4)};
+    surface_ = SDL_CreateRGBSurfaceWithFormatFrom(frame_.rgba.data(), kRefWidth, kRefHeight, 32, kRefWidth * 4,
+                                                  SDL_PIXELFORMAT_RGBA32);
     if (!surface_) {
       logLine(std::string("Headless: no frame surface: ") + SDL_GetError());
       return false;
@@ -39,12 +43,15 @@ class HeadlessPlatform : public Platform {
     failed_ = false;
     return true;
   }
-  ~HeadlessPlatform() override {
+  ~HeadlessPlatform() override { release(); }
+  void release() {
     if (renderer_) {
-      Texture::rendererDestroyed(renderer_);
+      Texture::rendererDestroyed(renderer_);  // its textures go with it
       SDL_DestroyRenderer(renderer_);
     }
     if (surface_) SDL_FreeSurface(surface_);
+    renderer_ = nullptr;
+    surface_ = nullptr;
   }
 
   bool headless() const override { return true; }
@@ -63,14 +70,9 @@ class HeadlessPlatform : public Platform {
   bool readFrame(PixelImage& out) override {
     if (!ensureSurface()) return false;
     SDL_RenderFlush(renderer_);
-    out.width = surface_->w;
-    out.height = surface_->h;
-    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
-    SDL_LockSurface(surface_);
-    for (int y = 0; y < out.height; ++y)
-      std::memcpy(out.pixel(0, y), static_cast<uint8_t*>(surface_->pixels) + y * surface_->pitch,
-                  static_cast<size_t>(out.width) * 4);
-    SDL_UnlockSurface(surface_);
+    release();  // the renderer and the surface go; the pixels they drew stay in frame_
+    out = std::move(frame_);
+    frame_ = PixelImage{};
     return true;
   }
   double wallSeconds() const override {
@@ -84,6 +86,7 @@ class HeadlessPlatform : public Platform {
  private:
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  PixelImage frame_;  // the surface's pixels while a frame is being drawn
   bool failed_ = false;  // a failed surface is not retried every frame
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };

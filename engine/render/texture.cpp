@@ -25,6 +25,7 @@ bool Texture::ensurePixels() const {
     logLine("Picture '" + name_ + "' could not be read; drawing a placeholder");
     img = checkerImage(width_, height_);
     placeholder_ = true;
+    reload_ = nullptr;  // the stand-in stays: asking again would only fail again
   }
   pixels_ = std::move(img);
   return true;

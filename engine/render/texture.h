@@ -76,7 +76,7 @@ class Texture {
   mutable PixelImage pixels_;
   int width_ = 0, height_ = 0;
   std::string name_;
-  std::function<bool(PixelImage&)> reload_;
+  mutable std::function<bool(PixelImage&)> reload_;
   SDL_Renderer* owner_ = nullptr;
   uint64_t ownerLife_ = 0;
   SDL_Texture* gpu_ = nullptr;

@@ -243,20 +243,26 @@ TEST(EraseMaskDrawing, PaintedCopyIsUploadedOnceAFrameAndOnlyWhenChanged) {
 
   PixelImage img;
   ASSERT_TRUE(rs->captureFrame(img));
-  const Texture& tex = *o->getComponent<SpriteRenderer>()->sprite->texture;
-  int uploads = tex.uploads();
   auto red = [&](int x, int y) { return img.pixel(x, y)[0]; };
   EXPECT_GT(red(540, 960), 200);
-  rs->buildDrawList();
+
+  // Drawn the way the window draws, frame after frame on one renderer.
+  rs->setDrawEnabled(true);
+  rs->redraw();
+  engine.frame(1.0 / 60);
+  const Texture& tex = *o->getComponent<SpriteRenderer>()->sprite->texture;
+  int uploads = tex.uploads();
   EXPECT_FALSE(rs->frameChanged());
 
   for (Vec2 p : {Vec2{0, 0}, Vec2{0.1f, 0}, Vec2{0.2f, 0}}) m->eraseAt(p);
   rs->buildDrawList();
   EXPECT_TRUE(rs->frameChanged());  // the window redraws a painted picture
+  engine.frame(1.0 / 60);
+  EXPECT_EQ(tex.uploads(), uploads + 1) << "three edits, one upload";
+  engine.frame(1.0 / 60);
+  EXPECT_EQ(tex.uploads(), uploads + 1);  // nothing new erased, nothing sent
+
   ASSERT_TRUE(rs->captureFrame(img));
-  EXPECT_EQ(tex.uploads(), uploads + 1);
   EXPECT_LT(red(540, 960), 40);   // erased: the black background shows
   EXPECT_GT(red(540, 800), 200);  // 0.83 units up: outside the brush
-  ASSERT_TRUE(rs->captureFrame(img));
-  EXPECT_EQ(tex.uploads(), uploads + 1);  // nothing new erased, nothing sent
 }

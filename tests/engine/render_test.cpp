@@ -435,10 +435,10 @@ TEST_F(RenderTest, PicturesOfKnownSizeAreReadWhenFirstDrawn) {
   bool readable = true;
   store.setLoader(
       "svg",
-      [&](const std::string&, float, PixelImage& out, PictureInfo&) {
+      [&](const std::string& path, float, PixelImage& out, PictureInfo&) {
         ++reads;
         out = solid(12, 6, {0, 0, 1, 1});
-        return readable;
+        return readable || path.find("hidden") == std::string::npos;
       },
       [](const std::string&, float, int& w, int& h, PictureInfo& info) {
         w = 12, h = 6;
@@ -464,7 +464,7 @@ TEST_F(RenderTest, PicturesOfKnownSizeAreReadWhenFirstDrawn) {
   Engine::setLogSink(nullptr);
   EXPECT_TRUE(hidden->texture->placeholder());
   EXPECT_EQ(hidden->texture->pixels().width, 12);
-  EXPECT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines.size(), 1u) << "the stand-in is made once";
   EXPECT_FALSE(isBlue(f.pixel(540, 960))) << "the stand-in is drawn over the picture below";
 }
 
