@@ -37,14 +37,10 @@ while [ $# -gt 0 ]; do
     *) echo "measure_cpu: unknown option $1" >&2; exit 2 ;;
   esac
 done
-if [ -z "$build" ]; then
-  for b in build/rel build/test build; do
-    if [ -x "$b/everyfix" ]; then build="$b"; break; fi
-  done
-fi
-game="${build:-build}/everyfix"
+. tools/measure_common.sh
+build="$(pick_build "$build")"
+game="$build/everyfix"
 [ -x "$game" ] || { echo "measure_cpu: no game at $game (build it first)" >&2; exit 1; }
-command -v Xvfb >/dev/null || { echo "measure_cpu: Xvfb is missing (run tools/setup.sh)" >&2; exit 1; }
 
 work="$(mktemp -d)"
 xvfb_pid="" game_pid=""
@@ -55,14 +51,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and writes its number to the descriptor we give it.
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x2048x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "measure_cpu: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work" measure_cpu
 
 ticks="$(getconf CLK_TCK)"
 # utime + stime (fields 14 and 15), counted after the ")" that closes the command name.

@@ -26,12 +26,9 @@ while [ $# -gt 0 ]; do
     *) echo "measure_memory: unknown option $1" >&2; exit 2 ;;
   esac
 done
-if [ -z "$build" ]; then
-  for b in build/rel build/test build; do
-    if [ -x "$b/everyfix" ]; then build="$b"; break; fi
-  done
-fi
-game="${build:-build}/everyfix"
+. tools/measure_common.sh
+build="$(pick_build "$build")"
+game="$build/everyfix"
 [ -x "$game" ] || { echo "measure_memory: no game at $game (build it first)" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "measure_memory: /usr/bin/time is missing (run tools/setup.sh)" >&2; exit 1; }
 
@@ -43,14 +40,8 @@ cleanup() {
 }
 trap cleanup EXIT
 if [ "$window" = 1 ]; then
-  command -v Xvfb >/dev/null || { echo "measure_memory: Xvfb is missing (run tools/setup.sh)" >&2; exit 1; }
-  exec 3> "$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x2048x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || { echo "measure_memory: Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=":$(head -n1 "$work/display")" SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
+  start_xvfb "$work" measure_memory
+  export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 fi
 
 # One shared cache folder, as a player's: the first run fills it and is measured again after.
