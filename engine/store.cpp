@@ -269,12 +269,16 @@ bool PrefStore::setFloat(const std::string& key, float value) { return write(key
 bool PrefStore::setString(const std::string& key, const std::string& value) { return write(key, value); }
 
 bool PrefStore::write(const std::string& key, Value value) {
+  // The value already saved costs no commit (and no wait on the disk: the game sets a few keys to
+  // what they hold at every start).
+  if (auto it = values_.find(key); it != values_.end() && it->second == value && nothingUnsaved()) return true;
   values_[key] = std::move(value);
   unsaved_.insert(key);
   return flushUnsaved();
 }
 
 bool PrefStore::deleteKey(const std::string& key) {
+  if (!values_.count(key) && nothingUnsaved()) return true;
   values_.erase(key);
   unsaved_.insert(key);
   return flushUnsaved();
@@ -338,6 +342,7 @@ bool PrefStore::flushUnsaved() {
   }
   if (failing_) Engine::log("PrefStore: saving to " + path_ + " works again");
   failing_ = false;
+  ++commits_;
   unsaved_.clear();
   unsavedDeleteAll_ = false;
   return true;

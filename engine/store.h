@@ -74,6 +74,9 @@ class PrefStore {
   const std::string& damagedCopy() const { return damagedCopy_; }
   /// Number of keys held.
   size_t size() const { return values_.size(); }
+  /// Saves that reached the file so far. Setting a key to the value it holds, or deleting an
+  /// absent one, saves nothing (unless an earlier save failed: then it retries that one).
+  int commits() const { return commits_; }
 
   /// The store the application installed; an in-memory store until one is installed.
   static PrefStore& current();
@@ -111,6 +114,7 @@ class PrefStore {
   int queryText(const char* sql, std::string* out);
   void closeDb();
   bool write(const std::string& key, Value value);
+  bool nothingUnsaved() const { return unsaved_.empty() && !unsavedDeleteAll_; }
   int writeRow(const std::string& key);
   bool flushUnsaved();
   template <class T>
@@ -120,6 +124,7 @@ class PrefStore {
   std::unique_ptr<Statements> stmts_;
   std::string path_;
   std::string damagedCopy_;
+  int commits_ = 0;
   std::unordered_map<std::string, Value> values_;
   /// Keys whose last change has not reached the file yet (a key absent from values_ is a delete).
   std::unordered_set<std::string> unsaved_;

@@ -1,6 +1,8 @@
 // Preference store: typed reads with the caller's default, values that survive a reopen, odd keys,
 // the installed store, and honest results when a write cannot be saved.
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -179,6 +181,43 @@ TEST_F(StoreTest, TheInstalledStoreServesTheFacadeUntilItsScopeEnds) {
   EXPECT_TRUE(Prefs::setInt("after-destroy", 1));
   EXPECT_EQ(Prefs::getInt("after-destroy"), 1);
   PrefStore::install(before);
+}
+
+// A write of what the key already holds costs no commit (no wait on the disk), whatever kind
+// the value is; a different kind or value, or a backlog from a failed save, is written.
+TEST_F(StoreTest, WritingTheValueAlreadyHeldSavesNothing) {
+  PrefStoreDef def;
+  def.path = (dir_ / "prefs.db").string();
+  def.busyTimeoutMs = 50;
+  auto s = PrefStore::open(def);
+  ASSERT_TRUE(s->setInt("sounds", 0));
+  ASSERT_TRUE(s->setString("name", "x"));
+  const int base = s->commits();
+  struct Case { std::function<bool()> write; int commits; const char* what; } cases[] = {
+      {[&] { return s->setInt("sounds", 0); }, 0, "same int"},
+      {[&] { return s->setString("name", "x"); }, 0, "same text"},
+      {[&] { return s->deleteKey("absent"); }, 0, "absent key deleted"},
+      {[&] { return s->setFloat("sounds", 0.0f); }, 1, "same number as another kind"},
+      {[&] { return s->setFloat("sounds", 0.0f); }, 0, "same float"},
+      {[&] { return s->setFloat("sounds", 0.5f); }, 1, "another value"},
+  };
+  for (const Case& c : cases) {
+    const int before = s->commits();
+    EXPECT_TRUE(c.write()) << c.what;
+    EXPECT_EQ(s->commits() - before, c.commits) << c.what;
+  }
+  EXPECT_EQ(s->commits() - base, 2);
+
+  // A failed save leaves a backlog: the next write retries it even when its own value is held.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(def.path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_FALSE(s->setInt("level", 4));
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_TRUE(s->setString("name", "x"));
+  s.reset();
+  EXPECT_EQ(PrefStore::open(def)->getInt("level"), 4);
 }
 
 TEST_F(StoreTest, AWriteThatCannotBeSavedSaysSoAndIsRetriedWithTheNext) {
