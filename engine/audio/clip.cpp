@@ -7,32 +7,33 @@
 
 namespace ef {
 
+int16_t AudioClip::toPcm16(float v) {
+  if (std::isnan(v)) return 0;  // a damaged float file must not reach lround with a NaN
+  return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * kFullScale));
+}
+
+void AudioClip::setSamples(std::span<const float> values) {
+  samples.resize(values.size());
+  for (size_t i = 0; i < values.size(); ++i) samples[i] = toPcm16(values[i]);
+}
+
 float AudioClip::peak() const {
-  float p = 0;
-  for (float s : samples) p = std::max(p, std::fabs(s));
-  return p;
+  int p = 0;
+  for (int16_t s : samples) p = std::max(p, std::abs(static_cast<int>(s)));
+  return p / kFullScale;
 }
 
 float AudioClip::rms() const {
   if (samples.empty()) return 0;
   double sum = 0;
-  for (float s : samples) sum += static_cast<double>(s) * s;
-  return static_cast<float>(std::sqrt(sum / samples.size()));
-}
-
-std::vector<int16_t> AudioClip::toPcm16() const {
-  std::vector<int16_t> out(samples.size());
-  for (size_t i = 0; i < samples.size(); ++i) {
-    float v = std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f;
-    out[i] = static_cast<int16_t>(std::lround(v));
-  }
-  return out;
+  for (int16_t s : samples) sum += static_cast<double>(s) * s;
+  return static_cast<float>(std::sqrt(sum / samples.size()) / kFullScale);
 }
 
 ClipRef makeSilentClip(std::string name, double seconds) {
   auto c = std::make_shared<AudioClip>();
   c->name = std::move(name);
-  c->samples.assign(static_cast<size_t>(std::max(0.0, seconds) * kAudioSampleRate), 0.0f);
+  c->samples.assign(static_cast<size_t>(std::max(0.0, seconds) * kAudioSampleRate), 0);
   c->placeholder = true;
   return c;
 }
@@ -70,10 +71,14 @@ bool writeWav(const AudioClip& clip, const std::string& path, bool asFloat) {
   b.insert(b.end(), {'d', 'a', 't', 'a'});
   put32(b, dataBytes);
   if (asFloat) {
-    const char* raw = reinterpret_cast<const char*>(clip.samples.data());
-    b.insert(b.end(), raw, raw + dataBytes);  // little-endian host assumed (x86, ARM Android)
+    for (size_t i = 0; i < clip.samples.size(); ++i) {
+      uint32_t v;
+      const float f = clip.sample(i);
+      std::memcpy(&v, &f, 4);
+      put32(b, v);
+    }
   } else {
-    for (int16_t s : clip.toPcm16()) put16(b, static_cast<uint16_t>(s));
+    for (int16_t s : clip.samples) put16(b, static_cast<uint16_t>(s));
   }
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   if (!f) return false;
@@ -112,17 +117,23 @@ std::shared_ptr<AudioClip> readWav(const std::string& path) {
   auto clip = std::make_shared<AudioClip>();
   clip->channels = channels;
   clip->sampleRate = static_cast<int>(rate);
-  if (format == 3 && bits == 32) {
-    clip->samples.resize(dataBytes / 4);
-    std::memcpy(clip->samples.data(), data, clip->samples.size() * 4);
-  } else if (format == 1 && bits == 16) {
-    clip->samples.resize(dataBytes / 2);
-    for (size_t i = 0; i < clip->samples.size(); ++i)
-      clip->samples[i] = static_cast<int16_t>(get16(data + 2 * i)) / 32767.0f;
+  const bool isFloat = format == 3 && bits == 32, isPcm16 = format == 1 && bits == 16;
+  if (!isFloat && !isPcm16) return nullptr;
+  const size_t count = dataBytes / (bits / 8);
+  const size_t whole = count - count % channels;  // a partial last frame is dropped
+  clip->samples.resize(whole);
+  if (isFloat) {
+    for (size_t i = 0; i < whole; ++i) {
+      float v;
+      const uint32_t u = get32(data + 4 * i);
+      std::memcpy(&v, &u, 4);
+      clip->samples[i] = AudioClip::toPcm16(v);
+    }
   } else {
-    return nullptr;
+    // -32768 has no positive twin: it is read as -32767 so every sample stays within ±1.
+    for (size_t i = 0; i < whole; ++i)
+      clip->samples[i] = std::max<int16_t>(-32767, static_cast<int16_t>(get16(data + 2 * i)));
   }
-  clip->samples.resize(clip->samples.size() - clip->samples.size() % channels);
   return clip;
 }
 

@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bumped whenever the synthesiser changes what a recipe sounds like, so old cache files are ignored.
+// Not for the file format: a WAV header says whether it holds 16-bit or float samples, and a float
+// file of this version rounds to exactly the samples a fresh render makes.
 constexpr const char* kSynthVersion = "synth-4";
 
 uint64_t fnv1a(std::string_view a, std::string_view b) {
@@ -87,7 +89,7 @@ ClipRef ClipLibrary::load(const std::string& path) {
     std::error_code ec;
     fs::create_directories(cacheDir_, ec);
     const std::string tmp = cacheFile + ".tmp";
-    if (writeWav(*clip, tmp, /*asFloat=*/true)) fs::rename(tmp, cacheFile, ec);
+    if (writeWav(*clip, tmp)) fs::rename(tmp, cacheFile, ec);
     if (ec) logLine("Sound: could not keep " + cacheFile + ": " + ec.message());
   }
   return clips_[full] = std::move(clip);

@@ -89,12 +89,14 @@ void Mixer::mix(float* out, int frames) {
       const int64_t i0 = static_cast<int64_t>(v.pos);
       const int64_t i1 = i0 + 1 < len ? i0 + 1 : (v.cmd.loop ? 0 : i0);
       const float k = static_cast<float>(v.pos - i0);
+      // Between two 16-bit samples, as floats: the step to float costs one multiply each.
+      auto between = [&](int64_t a, int64_t b) { return c.sample(a) + (c.sample(b) - c.sample(a)) * k; };
       float l, r;
       if (c.channels == 1) {
-        l = r = c.samples[i0] + (c.samples[i1] - c.samples[i0]) * k;
+        l = r = between(i0, i1);
       } else {
-        l = c.samples[2 * i0] + (c.samples[2 * i1] - c.samples[2 * i0]) * k;
-        r = c.samples[2 * i0 + 1] + (c.samples[2 * i1 + 1] - c.samples[2 * i0 + 1]) * k;
+        l = between(2 * i0, 2 * i1);
+        r = between(2 * i0 + 1, 2 * i1 + 1);
       }
       if (channels_ == 1) {
         out[f] += 0.5f * (l + r) * v.gain;
