@@ -107,10 +107,22 @@ double oscillator(Wave w, double phase, double dt, float duty) {
   }
 }
 
+int64_t noteStartFrame(const Note& n, double spb) { return static_cast<int64_t>(std::llround(n.start * spb * kSr)); }
+// Frames a note sounds for: held, then released.
+int64_t noteFrames(const Layer& L, const Note& n, double spb) {
+  return static_cast<int64_t>((n.length * spb + L.env.release) * kSr) + 1;
+}
+// Frames a layer fills, up to the end of its last release.
+size_t layerFrames(const Layer& L, double spb) {
+  int64_t end = 0;
+  for (const Note& n : L.notes) end = std::max(end, noteStartFrame(n, spb) + noteFrames(L, n, spb));
+  return static_cast<size_t>(end);
+}
+
 // Adds one note of `L` into `out` (mono, starting at frame `at`).
 void renderNote(const Layer& L, const Note& n, double spb, int64_t at, std::vector<float>& out, Noise& noise) {
   const double hold = n.length * spb;
-  const int64_t frames = static_cast<int64_t>((hold + L.env.release) * kSr) + 1;
+  const int64_t frames = noteFrames(L, n, spb);
   if (at + frames > static_cast<int64_t>(out.size())) out.resize(at + frames, 0.0f);
 
   std::vector<Biquad> filters(L.filters.size());
@@ -191,10 +203,20 @@ AudioClip render(const Recipe& r) {
   const double spb = r.secondsPerBeat();
   const int ch = r.channels;
   Noise noise{r.seed ? r.seed : 1};
+  const bool echo = r.echo.delay > 0 && r.echo.feedback > 0;
+  const size_t echoDelay = echo ? static_cast<size_t>(r.echo.delay * kSr) * ch : 0;
+  // Room for the repeats to fall below -60 dB.
+  const int repeats = echo ? static_cast<int>(std::ceil(std::log(0.001) / std::log(r.echo.feedback))) : 0;
+  // Buffers are sized once, up front: growing the music loop's mix step by step would hold the
+  // old and the new copy at once, which is what sets the peak memory of a first start.
+  size_t dryFrames = 0;
+  for (const Layer& L : r.layers) dryFrames = std::max(dryFrames, layerFrames(L, spb));
   std::vector<float> mix;  // interleaved
+  mix.reserve(dryFrames * ch + echoDelay * repeats);
   for (const Layer& L : r.layers) {
     std::vector<float> mono;
-    for (const Note& n : L.notes) renderNote(L, n, spb, static_cast<int64_t>(std::llround(n.start * spb * kSr)), mono, noise);
+    mono.reserve(layerFrames(L, spb));
+    for (const Note& n : L.notes) renderNote(L, n, spb, noteStartFrame(n, spb), mono, noise);
     if (mix.size() < mono.size() * ch) mix.resize(mono.size() * ch, 0.0f);
     if (ch == 1) {
       for (size_t i = 0; i < mono.size(); ++i) mix[i] += mono[i];
@@ -208,18 +230,15 @@ AudioClip render(const Recipe& r) {
     }
   }
 
-  if (r.echo.delay > 0 && r.echo.feedback > 0) {
-    const size_t d = static_cast<size_t>(r.echo.delay * kSr) * ch;
-    // Room for the repeats to fall below -60 dB.
-    const int repeats = static_cast<int>(std::ceil(std::log(0.001) / std::log(r.echo.feedback)));
+  if (echo) {
+    const size_t d = echoDelay;
     // wet[i] = dry[i - d] + wet[i - d] * feedback, worked in place: two rings of one delay hold
     // the dry and wet values from d samples back, so the music loop needs no second full buffer.
     const size_t dry = mix.size();
     if (d > 0) {
       mix.resize(dry + d * repeats, 0.0f);
       std::vector<float> dryRing(d, 0.0f), wetRing(d, 0.0f);
-      for (size_t i = 0; i < mix.size(); ++i) {
-        const size_t k = i % d;
+      for (size_t i = 0, k = 0; i < mix.size(); ++i, k = k + 1 == d ? 0 : k + 1) {  // k = i % d
         const float x = i < dry ? mix[i] : 0.0f;
         const float w = i >= d ? dryRing[k] + wetRing[k] * r.echo.feedback : 0.0f;
         dryRing[k] = x;
