@@ -391,6 +391,10 @@ TEST_F(Library, OlderFloatCachesAreReadAndDamagedFilesRenderedAgain) {
   EXPECT_EQ(upgraded->stats().rendered, 0);
   EXPECT_EQ(fromOld->samples, fresh->samples);
   EXPECT_EQ(fromOld->name, "beep");
+  EXPECT_EQ(fs::file_size(file), good.size());  // and kept again at half the size
+  auto third = open();
+  EXPECT_EQ(third->load("sounds/beep.recipe")->samples, fresh->samples);
+  EXPECT_EQ(third->stats().fromDisk, 1);
 
   // Whatever a crash or a full disk left behind is rendered again and the file replaced.
   struct Case { const char* what; std::string bytes; };
