@@ -8,10 +8,14 @@
 
 namespace ef {
 
-int16_t AudioClip::toPcm16(float v) {
+namespace {
+
+int16_t toPcm16(float v) {
   if (std::isnan(v)) return 0;  // a damaged float file must not reach lround with a NaN
-  return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * kFullScale));
+  return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * AudioClip::kFullScale));
 }
+
+}  // namespace
 
 void AudioClip::setSamples(std::span<const float> values) {
   samples.resize(values.size());
@@ -160,7 +164,7 @@ std::shared_ptr<AudioClip> readWav(const std::string& path) {
         float v;
         const uint32_t u = get32(&block[4 * i]);
         std::memcpy(&v, &u, 4);
-        clip->samples[at + i] = AudioClip::toPcm16(v);
+        clip->samples[at + i] = toPcm16(v);
       }
     }
   }

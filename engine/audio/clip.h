@@ -39,8 +39,6 @@ struct AudioClip {
   /// Replaces the samples with `values` (-1..1, interleaved): each rounded to the nearest 16-bit
   /// step, anything beyond full scale clipped, NaN taken as silence.
   void setSamples(std::span<const float> values);
-  /// One float sample as 16 bits, with the rounding and clipping of `setSamples`.
-  static int16_t toPcm16(float v);
 };
 
 using ClipRef = std::shared_ptr<const AudioClip>;
