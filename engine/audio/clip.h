@@ -23,7 +23,7 @@ struct AudioClip {
   std::string name;             ///< file stem of the recipe ("coin"); what the play log records
   int channels = 1;             ///< 1 or 2
   int sampleRate = kAudioSampleRate;
-  std::vector<int16_t> samples; ///< frames × channels values; -32768 never appears
+  std::vector<int16_t> samples; ///< frames × channels values (setSamples and readWav never give -32768)
   bool loopable = false;        ///< rendered to loop seamlessly (no end fade, tails wrapped)
   bool placeholder = false;     ///< silence standing in for a missing or broken recipe
 
