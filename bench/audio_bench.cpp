@@ -3,7 +3,8 @@
 //
 // Targets (release build): all framework recipes cold < 1.5 s on a desktop core (they render once
 // per install, then come from the cache); from the disk cache < 50 ms; one 512-frame device buffer
-// with 16 voices < 0.2 ms (the buffer lasts 11.6 ms).
+// with 16 voices < 0.2 ms (the buffer lasts 11.6 ms). Clips hold 16-bit samples; BM_RenderAllFromMemory
+// reports what they all take in memory.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -52,6 +53,14 @@ void BM_RenderAllFromMemory(benchmark::State& state) {
   ef::ClipLibrary lib(EVERYFIX_ASSET_DIR);
   lib.loadFolder("assets/sounds");
   for (auto _ : state) benchmark::DoNotOptimize(lib.loadFolder("assets/sounds"));
+  // What the framework sounds hold in memory, the music loop included ("clipMB", 10^6 bytes).
+  double bytes = 0;
+  for (auto& e : fs::directory_iterator(fs::path(EVERYFIX_ASSET_DIR) / "assets/sounds"))
+    if (e.path().extension() == ef::ClipLibrary::kExtension) {
+      ef::ClipRef c = lib.load(e.path().string());
+      bytes += static_cast<double>(c->samples.capacity() * sizeof(c->samples[0]));
+    }
+  state.counters["clipMB"] = bytes / 1e6;
 }
 BENCHMARK(BM_RenderAllFromMemory)->Unit(benchmark::kMicrosecond);
 

@@ -1,38 +1,44 @@
 #include "engine/audio/clip.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 
 namespace ef {
 
+namespace {
+
+int16_t toPcm16(float v) {
+  if (std::isnan(v)) return 0;  // a damaged float file must not reach lround with a NaN
+  return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * AudioClip::kFullScale));
+}
+
+}  // namespace
+
+void AudioClip::setSamples(std::span<const float> values) {
+  samples.resize(values.size());
+  for (size_t i = 0; i < values.size(); ++i) samples[i] = toPcm16(values[i]);
+}
+
 float AudioClip::peak() const {
-  float p = 0;
-  for (float s : samples) p = std::max(p, std::fabs(s));
-  return p;
+  int p = 0;
+  for (int16_t s : samples) p = std::max(p, std::abs(static_cast<int>(s)));
+  return p / kFullScale;
 }
 
 float AudioClip::rms() const {
   if (samples.empty()) return 0;
   double sum = 0;
-  for (float s : samples) sum += static_cast<double>(s) * s;
-  return static_cast<float>(std::sqrt(sum / samples.size()));
-}
-
-std::vector<int16_t> AudioClip::toPcm16() const {
-  std::vector<int16_t> out(samples.size());
-  for (size_t i = 0; i < samples.size(); ++i) {
-    float v = std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f;
-    out[i] = static_cast<int16_t>(std::lround(v));
-  }
-  return out;
+  for (int16_t s : samples) sum += static_cast<double>(s) * s;
+  return static_cast<float>(std::sqrt(sum / samples.size()) / kFullScale);
 }
 
 ClipRef makeSilentClip(std::string name, double seconds) {
   auto c = std::make_shared<AudioClip>();
   c->name = std::move(name);
-  c->samples.assign(static_cast<size_t>(std::max(0.0, seconds) * kAudioSampleRate), 0.0f);
+  c->samples.assign(static_cast<size_t>(std::max(0.0, seconds) * kAudioSampleRate), 0);
   c->placeholder = true;
   return c;
 }
@@ -49,6 +55,14 @@ void put16(std::vector<char>& b, uint16_t v) {
 uint32_t get32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t get16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
+// WAV files are little-endian, as every device the game ships on; a big-endian host swaps.
+void toLittleEndian(std::span<int16_t> v) {
+  if constexpr (std::endian::native == std::endian::big)
+    for (int16_t& s : v) s = static_cast<int16_t>((static_cast<uint16_t>(s) >> 8) | (static_cast<uint16_t>(s) << 8));
+}
+
+constexpr size_t kBlock = 16384;  // samples converted at a time, so no whole-file copy is held
+
 }  // namespace
 
 bool writeWav(const AudioClip& clip, const std::string& path, bool asFloat) {
@@ -56,7 +70,6 @@ bool writeWav(const AudioClip& clip, const std::string& path, bool asFloat) {
   const uint16_t format = asFloat ? 3 : 1;  // IEEE float : PCM
   const uint32_t dataBytes = static_cast<uint32_t>(clip.samples.size() * (bits / 8));
   std::vector<char> b;
-  b.reserve(44 + dataBytes);
   b.insert(b.end(), {'R', 'I', 'F', 'F'});
   put32(b, 36 + dataBytes);
   b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
@@ -69,60 +82,92 @@ bool writeWav(const AudioClip& clip, const std::string& path, bool asFloat) {
   put16(b, bits);
   b.insert(b.end(), {'d', 'a', 't', 'a'});
   put32(b, dataBytes);
-  if (asFloat) {
-    const char* raw = reinterpret_cast<const char*>(clip.samples.data());
-    b.insert(b.end(), raw, raw + dataBytes);  // little-endian host assumed (x86, ARM Android)
-  } else {
-    for (int16_t s : clip.toPcm16()) put16(b, static_cast<uint16_t>(s));
-  }
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   if (!f) return false;
   f.write(b.data(), static_cast<std::streamsize>(b.size()));
+  for (size_t at = 0; at < clip.samples.size() && f; at += kBlock) {
+    const size_t n = std::min(kBlock, clip.samples.size() - at);
+    b.clear();
+    for (size_t i = at; i < at + n; ++i) {
+      if (asFloat) {
+        uint32_t v;
+        const float x = clip.sample(i);
+        std::memcpy(&v, &x, 4);
+        put32(b, v);
+      } else {
+        put16(b, static_cast<uint16_t>(clip.samples[i]));
+      }
+    }
+    f.write(b.data(), static_cast<std::streamsize>(b.size()));
+  }
   return static_cast<bool>(f);
 }
 
 std::shared_ptr<AudioClip> readWav(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
   if (!f) return nullptr;
-  std::vector<unsigned char> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+  const uint64_t fileSize = static_cast<uint64_t>(f.tellg());
+  unsigned char head[12];
+  f.seekg(0);
+  if (fileSize < 12 || !f.read(reinterpret_cast<char*>(head), 12) || std::memcmp(head, "RIFF", 4) != 0 ||
+      std::memcmp(head + 8, "WAVE", 4) != 0)
     return nullptr;
   uint16_t format = 0, channels = 0, bits = 0;
   uint32_t rate = 0;
-  const unsigned char* data = nullptr;
-  uint32_t dataBytes = 0;
+  uint64_t dataAt = 0, dataBytes = 0;
+  bool hasData = false;
   // Walk the chunks; every size is checked against what is left so a truncated file is refused.
-  size_t pos = 12;
-  while (pos + 8 <= b.size()) {
-    uint32_t size = get32(&b[pos + 4]);
-    if (size > b.size() - pos - 8) return nullptr;
-    const unsigned char* body = &b[pos + 8];
-    if (std::memcmp(&b[pos], "fmt ", 4) == 0 && size >= 16) {
+  uint64_t pos = 12;
+  while (pos + 8 <= fileSize) {
+    unsigned char ck[8];
+    f.seekg(static_cast<std::streamoff>(pos));
+    if (!f.read(reinterpret_cast<char*>(ck), 8)) return nullptr;
+    const uint64_t size = get32(ck + 4);
+    if (size > fileSize - pos - 8) return nullptr;
+    if (std::memcmp(ck, "fmt ", 4) == 0 && size >= 16) {
+      unsigned char body[16];
+      if (!f.read(reinterpret_cast<char*>(body), 16)) return nullptr;
       format = get16(body);
       channels = get16(body + 2);
       rate = get32(body + 4);
       bits = get16(body + 14);
-    } else if (std::memcmp(&b[pos], "data", 4) == 0) {
-      data = body;
+    } else if (std::memcmp(ck, "data", 4) == 0) {
+      hasData = true;
+      dataAt = pos + 8;
       dataBytes = size;
     }
     pos += 8 + size + (size & 1);
   }
-  if (!data || channels < 1 || channels > 2 || rate == 0) return nullptr;
+  if (!hasData || channels < 1 || channels > 2 || rate == 0) return nullptr;
+  const bool isFloat = format == 3 && bits == 32, isPcm16 = format == 1 && bits == 16;
+  if (!isFloat && !isPcm16) return nullptr;
   auto clip = std::make_shared<AudioClip>();
   clip->channels = channels;
   clip->sampleRate = static_cast<int>(rate);
-  if (format == 3 && bits == 32) {
-    clip->samples.resize(dataBytes / 4);
-    std::memcpy(clip->samples.data(), data, clip->samples.size() * 4);
-  } else if (format == 1 && bits == 16) {
-    clip->samples.resize(dataBytes / 2);
-    for (size_t i = 0; i < clip->samples.size(); ++i)
-      clip->samples[i] = static_cast<int16_t>(get16(data + 2 * i)) / 32767.0f;
+  const size_t count = dataBytes / (bits / 8);
+  const size_t whole = count - count % channels;  // a partial last frame is dropped
+  clip->samples.resize(whole);
+  f.clear();
+  f.seekg(static_cast<std::streamoff>(dataAt));
+  if (isPcm16) {
+    // Straight into the clip: the file's bytes are the samples.
+    if (!f.read(reinterpret_cast<char*>(clip->samples.data()), static_cast<std::streamsize>(whole * 2))) return nullptr;
+    toLittleEndian(clip->samples);
+    // -32768 has no positive twin: it is read as -32767 so every sample stays within ±1.
+    for (int16_t& s : clip->samples) s = std::max<int16_t>(s, -32767);
   } else {
-    return nullptr;
+    std::vector<unsigned char> block(kBlock * 4);
+    for (size_t at = 0; at < whole; at += kBlock) {
+      const size_t n = std::min(kBlock, whole - at);
+      if (!f.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(n * 4))) return nullptr;
+      for (size_t i = 0; i < n; ++i) {
+        float v;
+        const uint32_t u = get32(&block[4 * i]);
+        std::memcpy(&v, &u, 4);
+        clip->samples[at + i] = toPcm16(v);
+      }
+    }
   }
-  clip->samples.resize(clip->samples.size() - clip->samples.size() % channels);
   return clip;
 }
 

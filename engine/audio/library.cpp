@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bumped whenever the synthesiser changes what a recipe sounds like, so old cache files are ignored.
+// Not for the file format: a WAV header says whether it holds 16-bit or float samples, and a float
+// file of this version rounds to exactly the samples a fresh render makes.
 constexpr const char* kSynthVersion = "synth-4";
 
 uint64_t fnv1a(std::string_view a, std::string_view b) {
@@ -76,21 +78,27 @@ ClipRef ClipLibrary::load(const std::string& path) {
       cached->name = parsed.recipe.name;
       cached->loopable = parsed.recipe.loop;
       ++stats_.fromDisk;
+      // A float file from an older version sounds the same but takes twice the room: kept again
+      // as 16-bit, the size keep() writes.
+      std::error_code ec;
+      if (fs::file_size(cacheFile, ec) != 44 + 2 * cached->samples.size()) keep(*cached, cacheFile);
       return clips_[full] = std::move(cached);
     }
   }
 
   auto clip = std::make_shared<AudioClip>(synth::render(parsed.recipe));
   ++stats_.rendered;
-  if (!cacheFile.empty()) {
-    // Written beside, then renamed: a run killed mid-write never leaves a truncated clip behind.
-    std::error_code ec;
-    fs::create_directories(cacheDir_, ec);
-    const std::string tmp = cacheFile + ".tmp";
-    if (writeWav(*clip, tmp, /*asFloat=*/true)) fs::rename(tmp, cacheFile, ec);
-    if (ec) logLine("Sound: could not keep " + cacheFile + ": " + ec.message());
-  }
+  if (!cacheFile.empty()) keep(*clip, cacheFile);
   return clips_[full] = std::move(clip);
+}
+
+void ClipLibrary::keep(const AudioClip& clip, const std::string& cacheFile) {
+  // Written beside, then renamed: a run killed mid-write never leaves a truncated clip behind.
+  std::error_code ec;
+  fs::create_directories(cacheDir_, ec);
+  const std::string tmp = cacheFile + ".tmp";
+  if (writeWav(clip, tmp)) fs::rename(tmp, cacheFile, ec);
+  if (ec) logLine("Sound: could not keep " + cacheFile + ": " + ec.message());
 }
 
 int ClipLibrary::loadFolder(const std::string& dir) {

@@ -1,9 +1,10 @@
 // The clip library: recipe files in, rendered clips out, each rendered once.
 //
 // Clips are kept in memory for the run, keyed by resolved path, and (when the application gives a
-// cache folder) also as WAV files named after the recipe's content hash, so a second start-up reads
-// instead of rendering. A recipe that cannot be used never stops the game: it logs one line and
-// yields a silent placeholder clip of the same name.
+// cache folder) also as 16-bit WAV files named after the recipe's content hash, so a second
+// start-up reads instead of rendering. Float files left by older versions are read too and kept
+// again as 16-bit; a damaged file is rendered again. A recipe that cannot be used never stops the
+// game: it logs one line and yields a silent placeholder clip of the same name.
 #pragma once
 
 #include <map>
@@ -50,6 +51,7 @@ class ClipLibrary {
  private:
   std::string resolve(const std::string& path) const;
   ClipRef placeholder(const std::string& name, std::string why);
+  void keep(const AudioClip& clip, const std::string& cacheFile);  // as a 16-bit WAV in the cache
 
   std::string root_;
   std::string cacheDir_;

@@ -89,18 +89,22 @@ void Mixer::mix(float* out, int frames) {
       const int64_t i0 = static_cast<int64_t>(v.pos);
       const int64_t i1 = i0 + 1 < len ? i0 + 1 : (v.cmd.loop ? 0 : i0);
       const float k = static_cast<float>(v.pos - i0);
+      // Interpolated in 16-bit units; the scale to -1..1 rides on the gain, one multiply a frame.
+      const int16_t* s = c.samples.data();
+      auto between = [&](int64_t a, int64_t b) { return s[a] + (s[b] - s[a]) * k; };
       float l, r;
       if (c.channels == 1) {
-        l = r = c.samples[i0] + (c.samples[i1] - c.samples[i0]) * k;
+        l = r = between(i0, i1);
       } else {
-        l = c.samples[2 * i0] + (c.samples[2 * i1] - c.samples[2 * i0]) * k;
-        r = c.samples[2 * i0 + 1] + (c.samples[2 * i1 + 1] - c.samples[2 * i0 + 1]) * k;
+        l = between(2 * i0, 2 * i1);
+        r = between(2 * i0 + 1, 2 * i1 + 1);
       }
+      const float g = v.gain * (1.0f / AudioClip::kFullScale);
       if (channels_ == 1) {
-        out[f] += 0.5f * (l + r) * v.gain;
+        out[f] += 0.5f * (l + r) * g;
       } else {
-        out[2 * f] += l * v.gain;
-        out[2 * f + 1] += r * v.gain;
+        out[2 * f] += l * g;
+        out[2 * f + 1] += r * g;
       }
       v.pos += step;
     }

@@ -1,5 +1,5 @@
 // Recipe → samples. Phases and filter states are doubles so long music loops keep their tuning;
-// the mix itself is float.
+// the mix itself is float, and turns into 16-bit samples once, at the very end.
 #include <algorithm>
 #include <cmath>
 
@@ -107,10 +107,22 @@ double oscillator(Wave w, double phase, double dt, float duty) {
   }
 }
 
+int64_t noteStartFrame(const Note& n, double spb) { return static_cast<int64_t>(std::llround(n.start * spb * kSr)); }
+// Frames a note sounds for: held, then released.
+int64_t noteFrames(const Layer& L, const Note& n, double spb) {
+  return static_cast<int64_t>((n.length * spb + L.env.release) * kSr) + 1;
+}
+// Frames a layer fills, up to the end of its last release.
+size_t layerFrames(const Layer& L, double spb) {
+  int64_t end = 0;
+  for (const Note& n : L.notes) end = std::max(end, noteStartFrame(n, spb) + noteFrames(L, n, spb));
+  return static_cast<size_t>(end);
+}
+
 // Adds one note of `L` into `out` (mono, starting at frame `at`).
 void renderNote(const Layer& L, const Note& n, double spb, int64_t at, std::vector<float>& out, Noise& noise) {
   const double hold = n.length * spb;
-  const int64_t frames = static_cast<int64_t>((hold + L.env.release) * kSr) + 1;
+  const int64_t frames = noteFrames(L, n, spb);
   if (at + frames > static_cast<int64_t>(out.size())) out.resize(at + frames, 0.0f);
 
   std::vector<Biquad> filters(L.filters.size());
@@ -191,10 +203,20 @@ AudioClip render(const Recipe& r) {
   const double spb = r.secondsPerBeat();
   const int ch = r.channels;
   Noise noise{r.seed ? r.seed : 1};
+  const bool echo = r.echo.delay > 0 && r.echo.feedback > 0;
+  const size_t echoDelay = echo ? static_cast<size_t>(r.echo.delay * kSr) * ch : 0;
+  // Room for the repeats to fall below -60 dB.
+  const int repeats = echo ? static_cast<int>(std::ceil(std::log(0.001) / std::log(r.echo.feedback))) : 0;
+  // Buffers are sized once, up front: growing the music loop's mix step by step would hold the
+  // old and the new copy at once, which is what sets the peak memory of a first start.
+  size_t dryFrames = 0;
+  for (const Layer& L : r.layers) dryFrames = std::max(dryFrames, layerFrames(L, spb));
   std::vector<float> mix;  // interleaved
+  mix.reserve(dryFrames * ch + echoDelay * repeats);
   for (const Layer& L : r.layers) {
     std::vector<float> mono;
-    for (const Note& n : L.notes) renderNote(L, n, spb, static_cast<int64_t>(std::llround(n.start * spb * kSr)), mono, noise);
+    mono.reserve(layerFrames(L, spb));
+    for (const Note& n : L.notes) renderNote(L, n, spb, noteStartFrame(n, spb), mono, noise);
     if (mix.size() < mono.size() * ch) mix.resize(mono.size() * ch, 0.0f);
     if (ch == 1) {
       for (size_t i = 0; i < mono.size(); ++i) mix[i] += mono[i];
@@ -208,15 +230,22 @@ AudioClip render(const Recipe& r) {
     }
   }
 
-  if (r.echo.delay > 0 && r.echo.feedback > 0) {
-    const size_t d = static_cast<size_t>(r.echo.delay * kSr) * ch;
-    // Room for the repeats to fall below -60 dB.
-    const int repeats = static_cast<int>(std::ceil(std::log(0.001) / std::log(r.echo.feedback)));
-    std::vector<float> wet(mix.size() + d * repeats, 0.0f);
-    for (size_t i = d; i < wet.size(); ++i)
-      wet[i] = (i - d < mix.size() ? mix[i - d] : 0.0f) + wet[i - d] * r.echo.feedback;
-    mix.resize(wet.size(), 0.0f);
-    for (size_t i = 0; i < mix.size(); ++i) mix[i] += wet[i] * r.echo.mix;
+  if (echo) {
+    const size_t d = echoDelay;
+    // wet[i] = dry[i - d] + wet[i - d] * feedback, worked in place: two rings of one delay hold
+    // the dry and wet values from d samples back, so the music loop needs no second full buffer.
+    const size_t dry = mix.size();
+    if (d > 0) {
+      mix.resize(dry + d * repeats, 0.0f);
+      std::vector<float> dryRing(d, 0.0f), wetRing(d, 0.0f);
+      for (size_t i = 0, k = 0; i < mix.size(); ++i, k = k + 1 == d ? 0 : k + 1) {  // k = i % d
+        const float x = i < dry ? mix[i] : 0.0f;
+        const float w = i >= d ? dryRing[k] + wetRing[k] * r.echo.feedback : 0.0f;
+        dryRing[k] = x;
+        wetRing[k] = w;
+        mix[i] = x + w * r.echo.mix;
+      }
+    }
   }
 
   AudioClip clip;
@@ -226,10 +255,12 @@ AudioClip render(const Recipe& r) {
   const size_t lengthFrames = static_cast<size_t>(std::llround(r.length * spb * kSr));
   if (r.loop) {
     // Fold everything past the loop point back onto the start: what rings over the seam in the
-    // game is exactly what is heard at the start of the next pass.
-    std::vector<float> folded(lengthFrames * ch, 0.0f);
-    for (size_t i = 0; i < mix.size(); ++i) folded[i % folded.size()] += mix[i];
-    clip.samples = std::move(folded);
+    // game is exactly what is heard at the start of the next pass. In place: index i % n < n <= i
+    // is never one still to be read.
+    const size_t n = lengthFrames * ch;
+    if (mix.size() < n) mix.resize(n, 0.0f);
+    for (size_t i = n; n > 0 && i < mix.size(); ++i) mix[i % n] += mix[i];
+    mix.resize(n);
   } else {
     if (lengthFrames > 0) mix.resize(lengthFrames * ch, 0.0f);
     // Drop the inaudible tail of echoes and releases (below -80 dB of the peak).
@@ -239,24 +270,26 @@ AudioClip render(const Recipe& r) {
     while (end > 0 && std::fabs(mix[end - 1]) < pk * 1e-4f) --end;
     end = std::min(mix.size(), (end / ch + 1) * ch);
     if (lengthFrames == 0) mix.resize(end);
-    clip.samples = std::move(mix);
   }
 
-  const float pk = clip.peak(), loud = loudestWindowRms(clip.samples, ch);
+  float pk = 0;
+  for (float s : mix) pk = std::max(pk, std::fabs(s));
+  const float loud = loudestWindowRms(mix, ch);
   if (pk > 0 && loud > 0) {
     const float g = std::min(dbToGain(r.peakDb) / pk, dbToGain(r.levelDb) / loud);
-    for (float& s : clip.samples) s *= g;
+    for (float& s : mix) s *= g;
   }
   if (!r.loop) {
     // Short fades at both ends: a clip never starts or stops on a step.
-    const int64_t n = clip.frames();
+    const int64_t n = static_cast<int64_t>(mix.size()) / ch;
     const int64_t in = std::min<int64_t>(n / 2, static_cast<int64_t>(0.002 * kSr));
     const int64_t out = std::min<int64_t>(n / 2, static_cast<int64_t>(0.008 * kSr));
     for (int64_t i = 0; i < in; ++i)
-      for (int c = 0; c < ch; ++c) clip.samples[i * ch + c] *= static_cast<float>(i) / in;
+      for (int c = 0; c < ch; ++c) mix[i * ch + c] *= static_cast<float>(i) / in;
     for (int64_t i = 0; i < out; ++i)
-      for (int c = 0; c < ch; ++c) clip.samples[(n - 1 - i) * ch + c] *= static_cast<float>(i) / out;
+      for (int c = 0; c < ch; ++c) mix[(n - 1 - i) * ch + c] *= static_cast<float>(i) / out;
   }
+  clip.setSamples(mix);
   return clip;
 }
 

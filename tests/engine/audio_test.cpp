@@ -12,9 +12,22 @@ namespace {
 ClipRef flatClip(std::string name, double seconds, float value = 0.5f) {
   auto c = std::make_shared<AudioClip>();
   c->name = std::move(name);
-  c->samples.assign(static_cast<size_t>(seconds * kAudioSampleRate), value);
+  c->setSamples(std::vector<float>(static_cast<size_t>(seconds * kAudioSampleRate), value));
   return c;
 }
+
+// A clip rising linearly from 0 to 0.5 over one second: each sample tells where the mixer is.
+ClipRef rampClip() {
+  std::vector<float> v;
+  for (int i = 0; i < kAudioSampleRate; ++i) v.push_back(0.5f * i / kAudioSampleRate);
+  auto c = std::make_shared<AudioClip>();
+  c->name = "ramp";
+  c->setSamples(v);
+  return c;
+}
+
+// Clips hold 16 bits: a level comes out within one step of what was asked for.
+constexpr float kStep = 1.0f / AudioClip::kFullScale;
 
 // Frames of 1/8 s: binary fractions, so moments add up exactly.
 constexpr double kDt = 0.125;
@@ -271,8 +284,8 @@ TEST(Mixer, GainRampsWithoutStepsAndVoicesLeaveSmoothly) {
   std::vector<float> out(2 * 512);
   m.submit({{7, 1, c, 0, 1, 1, false, false}});
   m.mix(out.data(), 512);
-  EXPECT_FLOAT_EQ(out[0], 0.5f);  // heard from its start: no ramp-in over the clip's own fade
-  EXPECT_FLOAT_EQ(out[1023], 0.5f);
+  EXPECT_NEAR(out[0], 0.5f, kStep);  // heard from its start: no ramp-in over the clip's own fade
+  EXPECT_NEAR(out[1023], 0.5f, kStep);
 
   // Volume switched 1 → 0 (a level's looping source): a ramp, not a cut.
   m.submit({{7, 1, c, 0, 0, 1, false, false}});
@@ -293,10 +306,7 @@ TEST(Mixer, GainRampsWithoutStepsAndVoicesLeaveSmoothly) {
 }
 
 TEST(Mixer, PitchPausesAndRestarts) {
-  // A ramp clip: each sample's value tells where in the clip the mixer is.
-  auto ramp = std::make_shared<AudioClip>();
-  ramp->name = "ramp";
-  for (int i = 0; i < kAudioSampleRate; ++i) ramp->samples.push_back(0.5f * i / kAudioSampleRate);
+  ClipRef ramp = rampClip();
   detail::Mixer m(kAudioSampleRate, 1);
   std::vector<float> out(4410);
   m.submit({{1, 1, ramp, 0, 1, 2, false, false}});
@@ -321,8 +331,7 @@ TEST(Mixer, PitchPausesAndRestarts) {
 }
 
 TEST(Mixer, JustStartedSoundsKeepTheirAttackLoopsJoinInPlace) {
-  auto ramp = std::make_shared<AudioClip>();
-  for (int i = 0; i < kAudioSampleRate; ++i) ramp->samples.push_back(0.5f * i / kAudioSampleRate);
+  ClipRef ramp = rampClip();
   std::vector<float> out(441);
   // Started 20 ms before the frame handed it over: still heard from its first sample.
   detail::Mixer late(kAudioSampleRate, 1);
@@ -350,7 +359,7 @@ TEST(Mixer, PilesOfSoundsAreRoundedOffNotClipped) {
     std::vector<float> out(64);
     m.mix(out.data(), 64);
     if (n == 1) {
-      EXPECT_FLOAT_EQ(out[0], 0.5f);
+      EXPECT_NEAR(out[0], 0.5f, kStep);
     }
     if (n == 2) {
       EXPECT_LT(out[0], 0.96f);

@@ -23,7 +23,7 @@ AudioClip renderText(std::string_view text) {
 std::vector<float> window(const AudioClip& c, double from, double to) {
   std::vector<float> out;
   for (int64_t f = static_cast<int64_t>(from * c.sampleRate); f < std::min<int64_t>(c.frames(), to * c.sampleRate); ++f)
-    out.push_back(c.samples[f * c.channels]);
+    out.push_back(c.sample(f * c.channels));
   return out;
 }
 
@@ -123,9 +123,9 @@ TEST(Render, EndsAreFadedSoNothingClicks) {
   // A square wave held at full level to the very end of a fixed-length clip.
   AudioClip c = renderText("length 0.3\nlayer\n  wave square\n  env 0 0 1 0\n  note 0 A4 1\n");
   ASSERT_NEAR(c.length(), 0.3, 1e-3);
-  EXPECT_EQ(c.samples.front(), 0.0f);
-  EXPECT_LT(std::fabs(c.samples.back()), 0.01f);
-  EXPECT_LT(std::fabs(c.samples[10]), 0.2f);  // still rising 0.2 ms in
+  EXPECT_EQ(c.samples.front(), 0);
+  EXPECT_LT(std::fabs(c.sample(c.samples.size() - 1)), 0.01f);
+  EXPECT_LT(std::fabs(c.sample(10)), 0.2f);  // still rising 0.2 ms in
 }
 
 TEST(Render, LoopsAreExactAndSeamless) {
@@ -134,13 +134,13 @@ TEST(Render, LoopsAreExactAndSeamless) {
       "tempo 120\nlength 4\nloop\nlayer\n  env 0.01 0.2 0.6 0.6\n  note 0 C4 1\n  note 3 G4 1\n");
   ASSERT_TRUE(c.loopable);
   EXPECT_EQ(c.frames(), 2 * kAudioSampleRate);
-  const float seamStep = std::fabs(c.samples.front() - c.samples.back());
+  const float seamStep = std::fabs(c.sample(0) - c.sample(c.samples.size() - 1));
   float typicalStep = 0;
   for (int64_t i = c.frames() - 400; i < c.frames(); ++i)
-    typicalStep = std::max(typicalStep, std::fabs(c.samples[i] - c.samples[i - 1]));
+    typicalStep = std::max(typicalStep, std::fabs(c.sample(i) - c.sample(i - 1)));
   EXPECT_GT(typicalStep, 0.001f);
   EXPECT_LE(seamStep, typicalStep * 1.5f);
-  EXPECT_GT(std::fabs(c.samples[20]), 1e-4f);  // the folded tail is audible at the start
+  EXPECT_GT(std::fabs(c.sample(20)), 1e-4f);  // the folded tail is audible at the start
 }
 
 TEST(Render, PitchSlideAndFilterDoWhatTheySay) {
@@ -264,7 +264,7 @@ TEST_F(Library, RendersOnceThenServesFromMemoryAndDisk) {
   EXPECT_EQ(second.stats().rendered, 0);
   EXPECT_EQ(second.stats().fromDisk, 1);
   EXPECT_EQ(again->name, "beep");
-  EXPECT_EQ(again->samples, beep->samples);  // kept as float: bit for bit
+  EXPECT_EQ(again->samples, beep->samples);  // 16 bits in memory and on disk: bit for bit
 
   // Editing the recipe is noticed: the old cache file no longer matches.
   write("sounds/beep.recipe", "layer\n  note 0 A5 0.2\n");
@@ -288,23 +288,131 @@ TEST_F(Library, CacheFileNamesStayInsideTheCacheFolder) {
   EXPECT_EQ(inCache, 1);
 }
 
+// A 32-bit float WAV as caches of earlier versions kept them, with values of our choosing (off the
+// 16-bit grid, beyond full scale, NaN): writeWav can only write what a 16-bit clip holds.
+void writeFloatWav(const fs::path& path, int channels, const std::vector<float>& v) {
+  auto u32 = [](std::ofstream& f, uint32_t x) { for (int i = 0; i < 4; ++i) f.put(static_cast<char>(x >> (8 * i))); };
+  auto u16 = [](std::ofstream& f, uint32_t x) { f.put(static_cast<char>(x)); f.put(static_cast<char>(x >> 8)); };
+  const uint32_t bytes = static_cast<uint32_t>(v.size() * 4);
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write("RIFF", 4);
+  u32(f, 36 + bytes);
+  f.write("WAVEfmt ", 8);
+  u32(f, 16);
+  u16(f, 3);
+  u16(f, channels);
+  u32(f, kAudioSampleRate);
+  u32(f, kAudioSampleRate * channels * 4);
+  u16(f, channels * 4);
+  u16(f, 32);
+  f.write("data", 4);
+  u32(f, bytes);
+  f.write(reinterpret_cast<const char*>(v.data()), bytes);  // little-endian, as every target is
+}
+
 TEST_F(Library, WavFilesRoundTripAndTruncatedOnesAreRefused) {
   AudioClip c;
   c.channels = 2;
-  c.samples = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 0.25f};
+  c.setSamples(std::vector<float>{0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 0.25f});
+  EXPECT_EQ(c.samples, (std::vector<int16_t>{0, 16384, -16384, 32767, -32767, 8192}));
   const std::string f16 = (dir_ / "a16.wav").string(), f32 = (dir_ / "a32.wav").string();
   ASSERT_TRUE(writeWav(c, f16));
   ASSERT_TRUE(writeWav(c, f32, true));
-  auto r32 = readWav(f32);
-  ASSERT_TRUE(r32);
-  EXPECT_EQ(r32->samples, c.samples);
-  EXPECT_EQ(r32->channels, 2);
-  auto r16 = readWav(f16);
-  ASSERT_TRUE(r16);
-  for (size_t i = 0; i < c.samples.size(); ++i) EXPECT_NEAR(r16->samples[i], c.samples[i], 1.0 / 32767);
+  EXPECT_EQ(fs::file_size(f16), 44u + 2 * c.samples.size());
+  for (const std::string& f : {f16, f32}) {
+    auto r = readWav(f);
+    ASSERT_TRUE(r) << f;
+    EXPECT_EQ(r->samples, c.samples) << f;  // exact both ways: a float holds every 16-bit step
+    EXPECT_EQ(r->channels, 2);
+  }
   fs::resize_file(f32, fs::file_size(f32) - 5);
   EXPECT_EQ(readWav(f32), nullptr);
   EXPECT_EQ(readWav((dir_ / "none.wav").string()), nullptr);
+}
+
+TEST_F(Library, FloatFilesAreRoundedToTheNearestStepAndClipped) {
+  const float s = 1.0f / AudioClip::kFullScale;
+  // 0.4 of a step either way rounds back; truncation would lose a step on every second value.
+  writeFloatWav(dir_ / "old.wav", 1, {100.4f * s, 99.6f * s, -100.4f * s, -99.6f * s, 1.5f, -7.0f, NAN, 0.0f});
+  auto r = readWav((dir_ / "old.wav").string());
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->samples, (std::vector<int16_t>{100, 100, -100, -100, 32767, -32767, 0, 0}));
+  EXPECT_FLOAT_EQ(r->peak(), 1.0f);
+  EXPECT_FLOAT_EQ(r->sample(1), 100 * s);
+}
+
+TEST_F(Library, AClipCostsTwoBytesASample) {
+  write("sounds/pad.recipe", "channels 2\nlayer\n  note 0 A3 1\n");
+  ClipLibrary lib(dir_.string());
+  lib.setCacheDir((dir_ / "cache").string());
+  ClipRef rendered = lib.load("sounds/pad.recipe");
+  ClipLibrary later(dir_.string());
+  later.setCacheDir((dir_ / "cache").string());
+  ClipRef cached = later.load("sounds/pad.recipe");
+  ASSERT_EQ(later.stats().fromDisk, 1);
+  for (const ClipRef& c : {rendered, cached}) {
+    EXPECT_EQ(c->samples.size(), static_cast<size_t>(2 * c->frames()));
+    EXPECT_LE(c->samples.capacity() * sizeof(c->samples[0]), 2 * c->samples.size() + 16);
+  }
+  for (auto& e : fs::directory_iterator(dir_ / "cache"))
+    EXPECT_EQ(e.file_size(), 44u + 2 * rendered->samples.size()) << e.path();  // 16-bit on disk too
+}
+
+// The one file in a cache folder.
+fs::path onlyCacheFile(const fs::path& dir) {
+  std::vector<fs::path> files;
+  for (auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
+  EXPECT_EQ(files.size(), 1u);
+  return files.empty() ? fs::path() : files[0];
+}
+
+TEST_F(Library, OlderFloatCachesAreReadAndDamagedFilesRenderedAgain) {
+  write("sounds/beep.recipe", "echo 0.05 0.3 0.2\nlayer\n  env 0.01 0.05 0.6 0.05\n  note 0 A5 0.1\n");
+  const fs::path cache = dir_ / "cache";
+  auto open = [&] {
+    auto lib = std::make_unique<ClipLibrary>(dir_.string());
+    lib->setCacheDir(cache.string());
+    return lib;
+  };
+  auto first = open();
+  ClipRef fresh = first->load("sounds/beep.recipe");
+  const fs::path file = onlyCacheFile(cache);
+  // The 16-bit file as rendered.
+  const std::string good = [&] { std::ifstream f(file, std::ios::binary); return std::string(std::istreambuf_iterator<char>(f), {}); }();
+
+  // An install upgraded from a float cache: the same file name, 32-bit floats a fraction of a step
+  // off the grid (the synthesiser's output before rounding). Served from disk, sounding the same.
+  std::vector<float> old;
+  for (size_t i = 0; i < fresh->samples.size(); ++i) old.push_back(fresh->sample(i) + (i % 2 ? 0.4f : -0.4f) / AudioClip::kFullScale);
+  writeFloatWav(file, 1, old);
+  auto upgraded = open();
+  ClipRef fromOld = upgraded->load("sounds/beep.recipe");
+  EXPECT_EQ(upgraded->stats().fromDisk, 1);
+  EXPECT_EQ(upgraded->stats().rendered, 0);
+  EXPECT_EQ(fromOld->samples, fresh->samples);
+  EXPECT_EQ(fromOld->name, "beep");
+  EXPECT_EQ(fs::file_size(file), good.size());  // and kept again at half the size
+  auto third = open();
+  EXPECT_EQ(third->load("sounds/beep.recipe")->samples, fresh->samples);
+  EXPECT_EQ(third->stats().fromDisk, 1);
+
+  // Whatever a crash or a full disk left behind is rendered again and the file replaced.
+  struct Case { const char* what; std::string bytes; };
+  const Case cases[] = {{"truncated", good.substr(0, good.size() / 2)},
+                        {"header only", good.substr(0, 40)},
+                        {"empty", ""},
+                        {"not a wave file", "hello, this is no sound at all"},
+                        {"8-bit samples", [&] { std::string b = good; b[34] = 8; return b; }()},
+                        {"three channels", [&] { std::string b = good; b[22] = 3; return b; }()}};
+  for (const Case& c : cases) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+    auto lib = open();
+    ClipRef again = lib->load("sounds/beep.recipe");
+    EXPECT_EQ(lib->stats().rendered, 1) << c.what;
+    EXPECT_EQ(again->samples, fresh->samples) << c.what;
+    EXPECT_EQ(fs::file_size(file), good.size()) << c.what;
+    EXPECT_TRUE(lib->errors().empty()) << c.what;
+  }
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ namespace {
 ef::ClipRef blip(std::string name) {
   auto c = std::make_shared<ef::AudioClip>();
   c->name = std::move(name);
-  c->samples.assign(ef::kAudioSampleRate / 10, 0.5f);
+  c->setSamples(std::vector<float>(ef::kAudioSampleRate / 10, 0.5f));
   return c;
 }
 
