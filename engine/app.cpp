@@ -1,6 +1,7 @@
 #include "engine/app.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -247,7 +248,13 @@ bool App::stepWith(double dt) {
     }
   }
   double frameStart = platform_ ? platform_->wallSeconds() : 0;
-  engine_->frame(dt);  // the render phase draws when the frame changed (window only)
+  if (onFrameTimed) {
+    const auto t0 = std::chrono::steady_clock::now();
+    engine_->frame(dt);
+    onFrameTimed(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  } else {
+    engine_->frame(dt);  // the render phase draws when the frame changed (window only)
+  }
   elapsed_ += dt;
   if (platform_ && !platform_->headless()) {
     // Pace the window to the target frame rate; a frame that changed nothing drew nothing, so

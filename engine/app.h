@@ -77,6 +77,10 @@ class App {
 
   /// Called for every device event before input sees it (low memory, focus...).
   std::function<void(const PlatformEvent&)> onDeviceEvent;
+  /// Called after every step with the wall time `Engine::frame` took, in seconds (steady clock;
+  /// device events, window pacing and screenshots left out). For frame-cost measurements: while
+  /// unset, nothing is timed.
+  std::function<void(double seconds)> onFrameTimed;
 
  private:
   AppOptions options_;
