@@ -11,8 +11,14 @@
 // Scene loads are kept apart: a frame that builds a scene (entering the gameplay scene, a level
 // restart) and the new scene's first frame, which starts its components and builds the level,
 // are summed into one "load" and left out of the per-frame figures. Counters, in milliseconds:
-// median_ms, p99_ms, worst_ms over the other frames; load_ms the worst load; frames and loads
-// how many of each. Targets: median < 0.5 ms, worst < 4 ms, load < 30 ms.
+// median_ms, p99_ms, worst_ms over the other frames (over_4ms: how many passed the worst-frame
+// target); load_ms the worst load, reload_ms the worst after the first; frames and loads how many
+// of each. Targets: median < 0.5 ms, worst < 4 ms, load < 30 ms.
+//
+// Trap: the worst frames are disk reads and writes: a sound read from the disk cache the first
+// time it plays (the hint's bell, mid-level), a saved value synced to disk before the write
+// returns. On an idle disk they stay under a millisecond; beside a running build they can pass
+// the 4 ms target. Measure on an idle machine and look at over_4ms before blaming a level.
 //
 // Each script runs once untimed first, so the shared cache of rendered art, sounds and hint
 // pictures is filled and the timed run is a warm one; every run starts from an empty data folder,
@@ -144,6 +150,10 @@ void BM_LevelFrame(benchmark::State& state, const fs::path& script, const std::s
   state.counters["p99_ms"] = percentile(log.frames, 0.99);
   state.counters["worst_ms"] = log.frames.empty() ? 0 : *std::max_element(log.frames.begin(), log.frames.end());
   state.counters["load_ms"] = log.loads.empty() ? 0 : *std::max_element(log.loads.begin(), log.loads.end());
+  // The first load is the boot's: it also reads the music and the level's sounds for the first
+  // time. Later ones (a restart, a return from a dialogue) find them in memory.
+  state.counters["reload_ms"] = log.loads.size() < 2 ? 0 : *std::max_element(log.loads.begin() + 1, log.loads.end());
+  state.counters["over_4ms"] = static_cast<double>(std::count_if(log.frames.begin(), log.frames.end(), [](double ms) { return ms > 4; }));
   state.counters["frames"] = static_cast<double>(log.frames.size());
   state.counters["loads"] = static_cast<double>(log.loads.size());
 }
