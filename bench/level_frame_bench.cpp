@@ -150,8 +150,8 @@ void BM_LevelFrame(benchmark::State& state, const fs::path& script, const std::s
   state.counters["p99_ms"] = percentile(log.frames, 0.99);
   state.counters["worst_ms"] = log.frames.empty() ? 0 : *std::max_element(log.frames.begin(), log.frames.end());
   state.counters["load_ms"] = log.loads.empty() ? 0 : *std::max_element(log.loads.begin(), log.loads.end());
-  // The first load is the boot's: it also reads the music and the level's sounds for the first
-  // time. Later ones (a restart, a return from a dialogue) find them in memory.
+  // The first load enters the gameplay scene from the boot and reads the music and the level's
+  // sounds for the first time; later ones (a restart, the next level) find the music in memory.
   state.counters["reload_ms"] = log.loads.size() < 2 ? 0 : *std::max_element(log.loads.begin() + 1, log.loads.end());
   state.counters["over_4ms"] = static_cast<double>(std::count_if(log.frames.begin(), log.frames.end(), [](double ms) { return ms > 4; }));
   state.counters["frames"] = static_cast<double>(log.frames.size());
