@@ -21,9 +21,9 @@
 // the 4 ms target. Measure on an idle machine and look at over_4ms before blaming a level.
 //
 // Each script runs once untimed first, so the shared cache of rendered art, sounds and hint
-// pictures is filled and the timed run is a warm one; every run starts from an empty data folder,
-// as a fresh installation. (The game keeps hint pictures in the data folder; the first play of a
-// level on a new installation draws its hint during the load: 70-290 ms more than measured here.)
+// pictures (--cache-dir) is filled and the timed run is a warm one; every run starts from an
+// empty data folder. (On a new installation the cache is empty too: the first play of a level
+// draws its hint picture during the load, 70-290 ms more than measured here.)
 //
 //   taskset -c 2 build/rel/bench/bench_level_frame_bench [--benchmark_filter=Level37]
 #include <benchmark/benchmark.h>
@@ -34,7 +34,6 @@
 #include <vector>
 
 #include "core/game_boot.h"
-#include "core/hint_picture.h"
 #include "engine/driver.h"
 #include "engine/render.h"
 #include "engine/script_runner.h"
@@ -66,15 +65,9 @@ int playOnce(const fs::path& script, const std::string& name, FrameLog* log, std
   o.script = script.string();
   // The game's log lines (ads, remote values...) would bury the table; they show with a failure.
   ef::Engine::setLogSink([&transcript](const std::string& line) { transcript += line + "\n"; });
-  // Hint pictures are rendered art like the rest, but the game keeps them in the data folder:
-  // here they share the cache, or every level's first frame would draw its hint again.
-  everyfix::HintPictures::setCacheDir(std::string(EVERYFIX_BENCH_CACHE) + "/hints");
-  struct Restore {
-    ~Restore() {
-      ef::Engine::setLogSink(nullptr);
-      everyfix::HintPictures::setCacheDir("");
-    }
-  } restore;
+  struct SinkBack {
+    ~SinkBack() { ef::Engine::setLogSink(nullptr); }
+  } sinkBack;
   everyfix::GameBoot boot(o);
   if (!boot.start()) {
     transcript = "the game did not start";
