@@ -28,8 +28,9 @@ GameBoot::GameBoot(const ef::AppOptions& options)
 }
 
 GameBoot::~GameBoot() {
-  ef::PrefStore::install(previousStore_);
-  // The scene goes with the app; the game services outlive nothing that reports to them.
+  if (store_) ef::PrefStore::install(previousStore_);
+  // The members' own order, spelt out because the game manager is reset after them: components
+  // still reach it while the scene goes with the app.
   gameServices_.reset();
   store_.reset();
   app_.reset();
