@@ -13,12 +13,14 @@
 // are summed into one "load" and left out of the per-frame figures. Counters, in milliseconds:
 // median_ms, p99_ms, worst_ms over the other frames (over_4ms: how many passed the worst-frame
 // target); load_ms the worst load, reload_ms the worst after the first; frames and loads how many
-// of each. Targets: median < 0.5 ms, worst < 4 ms, load < 30 ms.
+// of each. Targets: median < 0.5 ms, worst < 4 ms, load < 30 ms. All of these are wall time, what
+// a player waits; worst_cpu_ms and load_cpu_ms are the same worst cases in the main thread's CPU
+// time, which leaves out the time the system gave to other programs and disk waits.
 //
-// Trap: the worst frames are disk reads and writes: a sound read from the disk cache the first
-// time it plays (the hint's bell, mid-level), a saved value synced to disk before the write
-// returns. On an idle disk they stay under a millisecond; beside a running build they can pass
-// the 4 ms target. Measure on an idle machine and look at over_4ms before blaming a level.
+// Trap: on a shared machine the wall-time worst is the machine's. Another program given the core
+// costs a frame one scheduler tick (4 ms), and a saved value syncs to disk before its write
+// returns, which beside a running build can take several milliseconds. When worst_ms is far
+// above worst_cpu_ms, measure again on an idle machine before blaming a level.
 //
 // Each script runs once untimed first, so the shared cache of rendered art, sounds and hint
 // pictures (--cache-dir) is filled and the timed run is a warm one; every run starts from an
@@ -43,9 +45,13 @@ namespace fs = std::filesystem;
 namespace {
 
 struct FrameLog {
-  std::vector<double> frames;  ///< ms, frames without a scene load
-  std::vector<double> loads;   ///< ms, each load with the first frame of its scene
+  std::vector<double> frames, framesCpu;  ///< ms, frames without a scene load (wall, CPU)
+  std::vector<double> loads, loadsCpu;    ///< ms, each load with the first frame of its scene
 };
+
+double worst(const std::vector<double>& v, size_t from = 0) {
+  return v.size() <= from ? 0 : *std::max_element(v.begin() + static_cast<std::ptrdiff_t>(from), v.end());
+}
 
 // A fresh, empty data folder for one run.
 std::string freshDataDir(const std::string& name) {
@@ -81,21 +87,24 @@ int playOnce(const fs::path& script, const std::string& name, FrameLog* log, std
   // frame builds yet another scene, the load goes on. The boot built the first scene already.
   int loadsSeen = engine.sceneLoads();
   bool sceneUnstarted = true;
-  double loadMs = 0;
+  double loadMs = 0, loadCpuMs = 0;
   if (log) {
-    app.onFrameTimed = [&](double seconds) {
-      const double ms = seconds * 1e3;
+    app.onFrameTimed = [&](const ef::App::FrameTiming& t) {
+      const double ms = t.wallSeconds * 1e3, cpuMs = t.cpuSeconds * 1e3;
       const bool built = engine.sceneLoads() != loadsSeen;
       loadsSeen = engine.sceneLoads();
       if (sceneUnstarted || built) {
         loadMs += ms;
+        loadCpuMs += cpuMs;
         if (sceneUnstarted && !built) {
           log->loads.push_back(loadMs);
-          loadMs = 0;
+          log->loadsCpu.push_back(loadCpuMs);
+          loadMs = loadCpuMs = 0;
         }
         sceneUnstarted = built;
       } else {
         log->frames.push_back(ms);
+        log->framesCpu.push_back(cpuMs);
       }
     };
   }
@@ -104,7 +113,10 @@ int playOnce(const fs::path& script, const std::string& name, FrameLog* log, std
     d.addCommand("screenshot", [](const ef::ScriptArgs&) {});  // rasterising is not a frame's cost
   });
   app.onFrameTimed = nullptr;
-  if (log && sceneUnstarted && loadMs > 0) log->loads.push_back(loadMs);
+  if (log && sceneUnstarted && loadMs > 0) {
+    log->loads.push_back(loadMs);
+    log->loadsCpu.push_back(loadCpuMs);
+  }
   if (app.render()->framesDrawn() != drawnBefore) {
     transcript += "a headless frame rasterised: the figures would measure the painter\n";
     rc = 1;
@@ -141,12 +153,14 @@ void BM_LevelFrame(benchmark::State& state, const fs::path& script, const std::s
   }
   state.counters["median_ms"] = percentile(log.frames, 0.5);
   state.counters["p99_ms"] = percentile(log.frames, 0.99);
-  state.counters["worst_ms"] = log.frames.empty() ? 0 : *std::max_element(log.frames.begin(), log.frames.end());
-  state.counters["load_ms"] = log.loads.empty() ? 0 : *std::max_element(log.loads.begin(), log.loads.end());
+  state.counters["worst_ms"] = worst(log.frames);
+  state.counters["worst_cpu_ms"] = worst(log.framesCpu);
+  state.counters["over_4ms"] = static_cast<double>(std::count_if(log.frames.begin(), log.frames.end(), [](double ms) { return ms > 4; }));
+  state.counters["load_ms"] = worst(log.loads);
+  state.counters["load_cpu_ms"] = worst(log.loadsCpu);
   // The first load enters the gameplay scene from the boot and reads the music and the level's
   // sounds for the first time; later ones (a restart, the next level) find the music in memory.
-  state.counters["reload_ms"] = log.loads.size() < 2 ? 0 : *std::max_element(log.loads.begin() + 1, log.loads.end());
-  state.counters["over_4ms"] = static_cast<double>(std::count_if(log.frames.begin(), log.frames.end(), [](double ms) { return ms > 4; }));
+  state.counters["reload_ms"] = worst(log.loads, 1);
   state.counters["frames"] = static_cast<double>(log.frames.size());
   state.counters["loads"] = static_cast<double>(log.loads.size());
 }

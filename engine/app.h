@@ -77,10 +77,15 @@ class App {
 
   /// Called for every device event before input sees it (low memory, focus...).
   std::function<void(const PlatformEvent&)> onDeviceEvent;
-  /// Called after every step with the wall time `Engine::frame` took, in seconds (steady clock;
-  /// device events, window pacing and screenshots left out). For frame-cost measurements: while
-  /// unset, nothing is timed.
-  std::function<void(double seconds)> onFrameTimed;
+  /// How long one `Engine::frame` took, in seconds. Wall time is what the player waits (steady
+  /// clock); CPU time is this thread's own work, without the time the system gave to others or
+  /// spent waiting for the disk. Device events, window pacing and screenshots are left out.
+  struct FrameTiming {
+    double wallSeconds = 0;
+    double cpuSeconds = 0;
+  };
+  /// Called after every step, for frame-cost measurements. While unset, nothing is timed.
+  std::function<void(const FrameTiming&)> onFrameTimed;
 
  private:
   AppOptions options_;
