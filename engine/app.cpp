@@ -1,6 +1,8 @@
 #include "engine/app.h"
 
 #include <charconv>
+#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -27,6 +29,15 @@ bool parseNumber(const std::string& s, double& out) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
   return !s.empty() && end == s.c_str() + s.size();
+}
+
+// CPU time of the calling thread (the process's where a thread clock is missing).
+double threadCpuSeconds() {
+#ifdef CLOCK_THREAD_CPUTIME_ID
+  timespec ts{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts) == 0) return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+#endif
+  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
 bool parseInt(const std::string& s, long long& out) {
@@ -247,7 +258,17 @@ bool App::stepWith(double dt) {
     }
   }
   double frameStart = platform_ ? platform_->wallSeconds() : 0;
-  engine_->frame(dt);  // the render phase draws when the frame changed (window only)
+  if (onFrameTimed) {
+    const double cpu0 = threadCpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    engine_->frame(dt);
+    FrameTiming t;
+    t.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    t.cpuSeconds = threadCpuSeconds() - cpu0;
+    onFrameTimed(t);
+  } else {
+    engine_->frame(dt);  // the render phase draws when the frame changed (window only)
+  }
   elapsed_ += dt;
   if (platform_ && !platform_->headless()) {
     // Pace the window to the target frame rate; a frame that changed nothing drew nothing, so

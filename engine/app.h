@@ -77,6 +77,15 @@ class App {
 
   /// Called for every device event before input sees it (low memory, focus...).
   std::function<void(const PlatformEvent&)> onDeviceEvent;
+  /// How long one `Engine::frame` took, in seconds. Wall time is what the player waits (steady
+  /// clock); CPU time is this thread's own work, without the time the system gave to others or
+  /// spent waiting for the disk. Device events, window pacing and screenshots are left out.
+  struct FrameTiming {
+    double wallSeconds = 0;
+    double cpuSeconds = 0;
+  };
+  /// Called after every step, for frame-cost measurements. While unset, nothing is timed.
+  std::function<void(const FrameTiming&)> onFrameTimed;
 
  private:
   AppOptions options_;

@@ -67,6 +67,7 @@ bool Engine::loadSceneNow(const std::string& name) {
     log("Scene not found: " + name);
     return false;
   }
+  ++sceneLoads_;
   for (auto& s : systems_) s->beforeSceneLoad(*this);
   scene_.clearNonPersistent();
   scene_.setName(name);

@@ -84,6 +84,9 @@ class Engine {
   /// Loads at once (between frames only: start-up, tests, the test driver).
   bool loadSceneNow(const std::string& name);
   const std::string& pendingScene() const { return pendingScene_; }
+  /// Scene loads run so far, deferred and immediate alike (a restart of the same scene counts).
+  /// Compare it before and after a frame to tell a frame that built a scene from one that did not.
+  int sceneLoads() const { return sceneLoads_; }
 
   /// Runs one frame of `dt` seconds of wall time.
   void frame(double dt);
@@ -111,6 +114,7 @@ class Engine {
   std::map<std::string, SceneBuilder> builders_;
   std::string pendingScene_;
   bool hasPendingScene_ = false;
+  int sceneLoads_ = 0;
   bool quit_ = false;
   Engine* previous_ = nullptr;
 };

@@ -1,0 +1,83 @@
+#include "core/game_boot.h"
+
+#include <cstdio>
+
+#include "core/ads_timer.h"
+#include "core/game_manager.h"
+#include "core/hint_picture.h"
+#include "core/level.h"
+#include "core/scenes.h"
+#include "engine/script_runner.h"
+#include "engine/store.h"
+#include "engine/render.h"
+#include "services/game_services.h"
+#include "services/remote/remote_config.h"
+
+namespace everyfix {
+
+GameBoot::GameBoot(const ef::AppOptions& options)
+    : settings_(ef::Settings::load(options.settings.empty() ? ef::Settings::defaultPath() : options.settings)) {
+  services_ = std::make_unique<ef::DesktopServices>(settings_, options.headless);
+  if (options.network) services_->network.setOverride(*options.network);
+  if (options.memoryMb > 0) services_->memory.setOverride(options.memoryMb);
+  scopedServices_.emplace(services_->services());
+  // What a previous boot in this process left in the game manager would leak into this one.
+  GameManager::ResetForNewRun();
+  LevelOutcome::reset();
+  app_ = std::make_unique<ef::App>(options);
+}
+
+GameBoot::~GameBoot() {
+  if (store_) ef::PrefStore::install(previousStore_);
+  // The members' own order, spelt out because the game manager is reset after them: components
+  // still reach it while the scene goes with the app.
+  gameServices_.reset();
+  store_.reset();
+  app_.reset();
+  GameManager::ResetForNewRun();
+  if (ownsHintCache_) HintPictures::setCacheDir("");
+}
+
+bool GameBoot::start() {
+  store_ = ef::PrefStore::openInDir(app_->options().dataDir);
+  previousStore_ = ef::PrefStore::install(store_.get());
+  // Sound effects are switched on again at every start (the splash will own this rule).
+  ef::Prefs::setInt("sounds", 0);
+  if (!app_->init()) {
+    std::fprintf(stderr, "everyfix: the platform could not start\n");
+    return false;
+  }
+  ef::DesktopServices& services = *services_;
+  app_->onDeviceEvent = [&services](const ef::PlatformEvent& e) {
+    if (e.type == ef::PlatformEvent::Type::LowMemory) services.lowMemory.raise();
+  };
+  if (!app_->options().headless) services.screen.keepAwake(true);
+
+  ef::Engine& engine = app_->engine();
+  // Hint pictures are drawn once per level and kept with the rest of the drawn art.
+  if (!app_->options().cacheDir.empty()) {
+    HintPictures::setCacheDir(app_->options().cacheDir + "/hints");
+    ownsHintCache_ = true;
+  }
+  gameServices_ = std::make_unique<GameServices>(GameServicesDef{app_->options().dataDir, app_->options().remoteConfig});
+  RemoteConfig::onAdTimer() = [](int seconds) {
+    if (AdsTimer::instance) AdsTimer::instance->timeLeft = static_cast<float>(seconds);
+    GameManager::Instance().abTestBasedAdTime = seconds;
+  };
+  // Game-wide objects that live across scene loads: the pacing timer and the services.
+  engine.scene().create("AdsTimer")->addComponent<AdsTimer>();
+  GameServices::createObjects(engine.scene());
+
+  ef::registerEngineDemo(engine);
+  ef::registerMediaDemo(engine);
+  registerGameScenes(engine);
+  const std::string& scene = app_->options().scene;
+  return engine.loadSceneNow(scene.empty() ? kFirstScene : scene);
+}
+
+int GameBoot::run() {
+  const std::string& script = app_->options().script;
+  return script.empty() ? app_->run() : ef::playScript(*app_, *services_, script);
+}
+
+}  // namespace everyfix
