@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/art/raster_file.h"
@@ -147,6 +148,23 @@ bool loadRaster(const std::string& path, PixelImage& out, std::string& error) {
   return art::loadImageFile(path, out, error);
 }
 
+// A PNG's size from its header (the IHDR chunk leads every PNG), without decoding it.
+bool pngSize(const std::string& path, int& w, int& h) {
+  unsigned char b[24];
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  const bool read = std::fread(b, 1, sizeof b, f) == sizeof b;
+  std::fclose(f);
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!read || std::memcmp(b, kSignature, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
+  auto be32 = [](const unsigned char* p) { return (uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; };
+  const uint32_t pw = be32(b + 16), ph = be32(b + 20);
+  if (pw == 0 || ph == 0 || pw > 16384 || ph > 16384) return false;
+  w = static_cast<int>(pw);
+  h = static_cast<int>(ph);
+  return true;
+}
+
 std::string extensionOf(const std::string& path) {
   auto dot = path.find_last_of('.');
   if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return {};
@@ -203,15 +221,19 @@ TextureStore::Entry TextureStore::load(const std::string& path, float scale) {
       }
     }
   } else if (ext == "png" || ext == "jpg" || ext == "jpeg") {
+    auto reload = [file](PixelImage& out) {
+      std::string why;
+      return loadRaster(file, out, why);
+    };
     PixelImage img;
     std::string error;
-    ok = loadRaster(file, img, error) && !img.empty();
-    if (ok) {
+    int w = 0, h = 0;
+    if (ext == "png" && pngSize(file, w, h)) {
+      e.texture = std::make_shared<Texture>(w, h, path, reload);  // decoded when first drawn
+      ok = true;
+    } else if ((ok = loadRaster(file, img, error) && !img.empty())) {
       e.texture = std::make_shared<Texture>(std::move(img), path);
-      e.texture->setReloader([file](PixelImage& out) {
-        std::string why;
-        return loadRaster(file, out, why);
-      });
+      e.texture->setReloader(reload);
     } else {
       logLine("Picture not found or unreadable: " + path + " (" + error + ")");
     }

@@ -468,6 +468,22 @@ TEST_F(RenderTest, PicturesOfKnownSizeAreReadWhenFirstDrawn) {
   EXPECT_FALSE(isBlue(f.pixel(540, 960))) << "the stand-in is drawn over the picture below";
 }
 
+// A PNG is sized from its header and decoded when first drawn, like the vector pictures.
+TEST_F(RenderTest, PngPicturesAreDecodedWhenFirstDrawn) {
+  std::filesystem::create_directories(EVERYFIX_TEST_TMP);
+  const std::string path = std::string(EVERYFIX_TEST_TMP) + "/lazy_cover.png";
+  ASSERT_TRUE(savePng(solid(40, 20, {1, 0, 0, 1}), path));
+  SpriteHandle cover = TextureStore::instance().sprite(path);
+  EXPECT_FALSE(cover->texture->placeholder());
+  EXPECT_FALSE(cover->texture->pixelsInMemory());
+  EXPECT_EQ(cover->rect.w, 40);
+  EXPECT_EQ(cover->rect.h, 20);
+  auto* sr = sprite("cover", "Default", 0);
+  sr->setSprite(cover);
+  sr->object().setLocalScale({20, 20});
+  EXPECT_TRUE(isRed(frame().pixel(540, 960)));
+}
+
 // Pictures the old scene used and the new one does not go at the end of the new scene's first
 // frame; the ones the new scene uses (also those made in that first frame) stay loaded.
 TEST_F(RenderTest, ASceneChangeLetsGoOfPicturesNoLongerShown) {
