@@ -8,6 +8,8 @@
 #include <optional>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "core/game_manager.h"
 #include "core/level_registry.h"
 #include "engine/animator.h"
@@ -31,6 +33,7 @@ namespace {
 
 bool g_capturing = false;
 std::string g_cacheDir;
+std::string g_bakedDir = EVERYFIX_BAKED_HINTS_DIR;
 
 std::string readText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -294,17 +297,28 @@ std::string pathFor(const LevelInfo& info) {
   h = fnv1a(readText(assets / info.solveSimplePath()), h);
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-  const fs::path file = fs::path(cacheDir()) / (info.name + "-" + hex + ".png");
+  const std::string name = info.name + "-" + hex + ".png";
   std::error_code ec;
+  if (!g_bakedDir.empty() && fs::exists(fs::path(g_bakedDir) / name, ec)) return (fs::path(g_bakedDir) / name).string();
+  const fs::path file = fs::path(cacheDir()) / name;
   if (fs::exists(file, ec)) return file.string();
   ef::PixelImage img = build(info);
   if (img.empty()) return {};
   fs::create_directories(file.parent_path(), ec);
-  if (!ef::savePng(img, file.string())) return {};
+  // Written beside and renamed: another game (or test) sharing the folder never reads half a file.
+  const fs::path part = file.string() + ".part" + std::to_string(::getpid());
+  if (!ef::savePng(img, part.string())) return {};
+  fs::rename(part, file, ec);
+  if (ec) {
+    fs::remove(part, ec);
+    return {};
+  }
   return file.string();
 }
 
 void setCacheDir(std::string dir) { g_cacheDir = std::move(dir); }
+
+void setBakedDir(std::string dir) { g_bakedDir = std::move(dir); }
 
 std::string cacheDir() {
   if (!g_cacheDir.empty()) return g_cacheDir;

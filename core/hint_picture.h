@@ -47,6 +47,9 @@ std::string pathFor(const LevelInfo& info);
 
 /// Where pictures are cached (default: "cache/hints" beside the saved values, else a temp folder).
 void setCacheDir(std::string dir);
+/// Pictures drawn when the game was built (tools/bake_hints), looked in before the cache; ""
+/// for none. Default: the build's folder of them.
+void setBakedDir(std::string dir);
 std::string cacheDir();
 
 /// True while a capture runs (levels may skip work that only matters in a real run).

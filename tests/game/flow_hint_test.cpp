@@ -188,17 +188,32 @@ TEST(HintPicture, TheTestLevelsPictureShowsItsWinningTap) {
 TEST(HintPicture, PicturesAreCachedUnderTheirContent) {
   const LevelInfo* info = LevelRegistry::instance().find("TestLevel");
   ASSERT_NE(info, nullptr);
+  namespace fs = std::filesystem;
   const std::string dir = std::string(EVERYFIX_TEST_TMP) + "/hint-cache";
-  std::filesystem::remove_all(dir);
+  fs::remove_all(dir);
   HintPictures::setCacheDir(dir);
+  HintPictures::setBakedDir("");
   const std::string first = HintPictures::pathFor(*info);
   ASSERT_FALSE(first.empty());
-  ASSERT_TRUE(std::filesystem::exists(first));
-  const auto written = std::filesystem::last_write_time(first);
+  ASSERT_TRUE(fs::exists(first));
+  const auto written = fs::last_write_time(first);
   EXPECT_EQ(HintPictures::pathFor(*info), first);
-  EXPECT_EQ(std::filesystem::last_write_time(first), written) << "read back, not drawn again";
+  EXPECT_EQ(fs::last_write_time(first), written) << "read back, not drawn again";
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().extension(), ".png") << "no half-written file left beside: " << e.path();
   LevelInfo missing{"NoSuchLevel", "levels/NoSuchLevel"};
   EXPECT_EQ(HintPictures::pathFor(missing), "") << "no template, no picture";
+
+  // Pictures drawn at build time come first; the cache is not written then.
+  const std::string baked = std::string(EVERYFIX_TEST_TMP) + "/hint-baked";
+  fs::remove_all(baked);
+  fs::create_directories(baked);
+  fs::copy_file(first, fs::path(baked) / fs::path(first).filename());
+  fs::remove_all(dir);
+  HintPictures::setBakedDir(baked);
+  EXPECT_EQ(HintPictures::pathFor(*info), (fs::path(baked) / fs::path(first).filename()).string());
+  EXPECT_FALSE(fs::exists(dir));
+  HintPictures::setBakedDir(EVERYFIX_BAKED_HINTS_DIR);
 }
 
 TEST(Catalogue, PlacesAndTheirLevels) {
