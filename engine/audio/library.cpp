@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "engine/audio/synth.h"
 #include "engine/engine.h"
 
@@ -93,12 +95,19 @@ ClipRef ClipLibrary::load(const std::string& path) {
 }
 
 void ClipLibrary::keep(const AudioClip& clip, const std::string& cacheFile) {
-  // Written beside, then renamed: a run killed mid-write never leaves a truncated clip behind.
+  // Written beside, then renamed: a run killed mid-write never leaves a truncated clip behind,
+  // and games sharing the folder (parallel test runs) each write a file of their own.
   std::error_code ec;
   fs::create_directories(cacheDir_, ec);
-  const std::string tmp = cacheFile + ".tmp";
-  if (writeWav(clip, tmp)) fs::rename(tmp, cacheFile, ec);
-  if (ec) logLine("Sound: could not keep " + cacheFile + ": " + ec.message());
+  const std::string tmp = cacheFile + ".tmp" + std::to_string(::getpid());
+  if (!writeWav(clip, tmp)) {
+    fs::remove(tmp, ec);
+    return;
+  }
+  fs::rename(tmp, cacheFile, ec);
+  if (!ec) return;
+  logLine("Sound: could not keep " + cacheFile + ": " + ec.message());
+  fs::remove(tmp, ec);
 }
 
 int ClipLibrary::loadFolder(const std::string& dir) {

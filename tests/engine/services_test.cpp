@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -38,11 +39,17 @@ class ServicesTest : public ::testing::Test {
   fs::path dir_;
 };
 
+// The stand-in launcher runs in its own process: wait (up to 5 s on a busy machine) until it has
+// written its whole line (the count and one address, each ended by '|'), not merely made the file.
 std::string waitForFile(const fs::path& p) {
-  for (int i = 0; i < 200 && !fs::exists(p); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  std::ifstream in(p);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string text;
+  for (int i = 0; i < 500; ++i) {
+    std::ifstream in(p);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+    if (std::count(text.begin(), text.end(), '|') >= 2) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return text;
 }
 
 const char* kRouteHeader = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
