@@ -15,6 +15,7 @@
 #include "core/level_manager.h"
 #include "core/scenes.h"
 #include "engine/audio.h"
+#include "engine/input.h"
 #include "engine/engine.h"
 #include "engine/store.h"
 #include "engine/tween.h"
@@ -99,6 +100,41 @@ struct FlowFixture : ::testing::Test {
     for (int i = 0; i < n; ++i) engine->frame(kFrame);
   }
   void seconds(double s) { frames(static_cast<int>(s * 64 + 0.5)); }
+
+  // A finger straight into a component's pointer handlers, as the input system delivers a held
+  // pointer: the press, a drag step every frame, the release, each followed by a frame.
+  ef::Vec2 pointer{};
+  static ef::PointerEvent at(ef::Vec2 world) { return ef::PointerEvent{{}, world, {}, nullptr}; }
+  template <class C>
+  void press(C& c, ef::Vec2 world) {
+    pointer = world;
+    c.onPointerDown(at(world));
+    frames(1);
+  }
+  /// Moves the finger straight to `world` over `secs`, one drag step a frame.
+  template <class C>
+  void dragTo(C& c, ef::Vec2 world, double secs = 0.4) {
+    const ef::Vec2 from = pointer;
+    const int n = static_cast<int>(secs * 64);
+    for (int i = 1; i <= n; ++i) {
+      pointer = from + (world - from) * (static_cast<float>(i) / n);
+      c.onPointerDrag(at(pointer));
+      frames(1);
+    }
+  }
+  /// Keeps the finger still for `secs`, still one drag step a frame.
+  template <class C>
+  void hold(C& c, double secs) {
+    for (int i = 0, n = static_cast<int>(secs * 64); i < n; ++i) {
+      c.onPointerDrag(at(pointer));
+      frames(1);
+    }
+  }
+  template <class C>
+  void release(C& c) {
+    c.onPointerUp(at(pointer));
+    frames(1);
+  }
 
   LevelManager* lm() { return LevelManager::instance; }
   Level* level() { return lm() ? lm()->curLevelComponent : nullptr; }

@@ -25,7 +25,6 @@ using Weight = Level10Weights;
 namespace {
 
 struct BalanceLevel : everyfix::testing::FlowFixture {
-  ef::Vec2 pointer{};
 
   BalanceLevel() { engine->addSystem(std::make_unique<ef::PhysicsSystem>()); }
   void enterLevel(bool simple) {
@@ -46,7 +45,6 @@ struct BalanceLevel : everyfix::testing::FlowFixture {
   ef::Vec2 centre(Weight& w) { return w.boxCollider->bounds().center(); }
   std::vector<int> totals() { return lvl()->weights; }
 
-  ef::PointerEvent at(ef::Vec2 world) { return ef::PointerEvent{{}, world, {}, nullptr}; }
   void press(Weight& w) {
     pointer = centre(w);
     w.onPointerDown(at(pointer));

@@ -25,7 +25,6 @@ namespace {
 constexpr float kPx = 1.0f / 192;  // world units per reference pixel
 
 struct PencilLevel : everyfix::testing::FlowFixture {
-  ef::Vec2 pointer{};
   double clockAtStart = 0;
 
   PencilLevel() {
@@ -50,32 +49,6 @@ struct PencilLevel : everyfix::testing::FlowFixture {
   float length(Pencil& p) { return p.object().rectSize().x * kPx; }
   ef::Vec2 middle(Pencil& p) { return p.position() + ef::Vec2{length(p) / 2, 0}; }
 
-  ef::PointerEvent at(ef::Vec2 world) { return ef::PointerEvent{{}, world, {}, nullptr}; }
-  // A held pointer, as the input system delivers it: press, a drag step every frame, release.
-  void press(Pencil& p, ef::Vec2 world) {
-    pointer = world;
-    p.onPointerDown(at(world));
-    frames(1);
-  }
-  void dragTo(Pencil& p, ef::Vec2 world, double seconds = 0.4) {
-    const ef::Vec2 from = pointer;
-    const int n = static_cast<int>(seconds * 64);
-    for (int i = 1; i <= n; ++i) {
-      pointer = from + (world - from) * (static_cast<float>(i) / n);
-      p.onPointerDrag(at(pointer));
-      frames(1);
-    }
-  }
-  void hold(Pencil& p, double seconds) {
-    for (int i = 0, n = static_cast<int>(seconds * 64); i < n; ++i) {
-      p.onPointerDrag(at(pointer));
-      frames(1);
-    }
-  }
-  void release(Pencil& p) {
-    p.onPointerUp(at(pointer));
-    frames(1);
-  }
   // Gripped by the middle and brought level with the mouth, well to its right.
   void toLane(Pencil& p) {
     press(p, middle(p));

@@ -23,7 +23,6 @@ using Hook = Level45_KeyHanger;
 namespace {
 
 struct KeyLevel : everyfix::testing::FlowFixture {
-  ef::Vec2 pointer{};
 
   KeyLevel() {
     engine->addSystem(std::make_unique<ef::PhysicsSystem>());
@@ -46,26 +45,6 @@ struct KeyLevel : everyfix::testing::FlowFixture {
   ef::Vec2 peg(int h) { return hook(h).object().position(); }
   ef::PlayLog& sounds() { return engine->system<ef::AudioSystem>()->playLog(); }
 
-  ef::PointerEvent at(ef::Vec2 world) { return ef::PointerEvent{{}, world, {}, nullptr}; }
-  // A held pointer as the input system delivers it: press, a drag step every frame, release.
-  void press(Key& k, ef::Vec2 world) {
-    pointer = world;
-    k.onPointerDown(at(world));
-    frames(1);
-  }
-  void dragTo(Key& k, ef::Vec2 world, double secs = 0.4) {
-    const ef::Vec2 from = pointer;
-    const int n = static_cast<int>(secs * 64);
-    for (int i = 1; i <= n; ++i) {
-      pointer = from + (world - from) * (static_cast<float>(i) / n);
-      k.onPointerDrag(at(pointer));
-      frames(1);
-    }
-  }
-  void release(Key& k) {
-    k.onPointerUp(at(pointer));
-    frames(1);
-  }
   /// Gripped by its ring, let go a little above the peg, and given time to sink onto it.
   void hang(Key& k, int h) {
     press(k, k.position());
