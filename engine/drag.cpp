@@ -24,7 +24,9 @@ Rigidbody* Draggable::draggedBody() const {
 
 Vec2 Draggable::currentPosition() const {
   if (mode == DragMode::Interface) return object().anchoredPosition();
-  if (Rigidbody* rb = draggedBody()) return rb->position();
+  // The object's pose, not the body's: a level may have placed the object since the last step,
+  // and the physics step starts by moving the body there.
+  if (Rigidbody* rb = draggedBody()) return rb->object().position();
   return object().position();
 }
 
@@ -146,15 +148,15 @@ void Draggable::moveTowards(Vec2 target) {
   Object& o = object();
   if (mode == DragMode::Interface) {
     o.setAnchoredPosition(next);
-  } else if (Rigidbody* rb = draggedBody()) {
-    if (physics == DragPhysics::TargetJoint) {
+  } else if (physics == DragPhysics::TargetJoint) {
+    if (Rigidbody* rb = draggedBody())
       if (TargetJoint* j = jointFor(*rb)) j->setTarget(aim + jointLead_);
-    } else {
-      goal_ = next;
-      hasGoal_ = true;
-    }
+  } else if (physics == DragPhysics::Velocity && draggedBody()) {
+    goal_ = next;
+    hasGoal_ = true;
   } else if (next != cur) {
-    o.setPosition(next);
+    Object& moved = draggedBody() ? draggedBody()->object() : o;
+    moved.setPosition(next);
   }
 }
 
@@ -217,10 +219,10 @@ void Draggable::beginPhysics() {
   rb->setAngularVelocity(0);
   if (physics == DragPhysics::TargetJoint) {
     if (TargetJoint* j = jointFor(*rb)) {
-      Object& jo = j->object();
-      jointLead_ = jo.transformPoint(j->anchor()) - rb->position();
+      const Vec2 at = rb->object().position();
+      jointLead_ = j->object().transformPoint(j->anchor()) - at;
       j->setMaxForce(jointMaxForce);
-      j->setTarget(rb->position() + jointLead_);
+      j->setTarget(at + jointLead_);
       j->setEnabled(true);
     }
   }
@@ -273,7 +275,7 @@ void Draggable::fields(FieldVisitor& v) {
   v.field("clampAngle", clampAngle);
   v.field("angleMin", angleMin);
   v.field("angleMax", angleMax);
-  v.field("physics", physics, {"None", "Velocity", "TargetJoint"});
+  v.field("physics", physics, {"None", "Velocity", "TargetJoint", "Transform"});
   v.field("body", body);
   v.field("targetJoint", targetJoint);
   v.field("jointMaxForce", jointMaxForce);

@@ -41,8 +41,11 @@
 //    Velocity moves it through the physics (the velocity that reaches the smoothed target in one
 //    step: it pushes what it meets and stops at what is solid), TargetJoint pulls it with a target
 //    joint (`targetJoint`, or one added at the first press) limited to `jointMaxForce` newtons
-//    (the joint's spring does the smoothing: `DragSpeed` is not used). Release gives the body
-//    back the gravity scale it had at the press.
+//    (the joint's spring does the smoothing: `DragSpeed` is not used), Transform places the
+//    body's object on the smoothed target at once, as a plain drag does (for kinematic bodies
+//    that only meet triggers: they push nothing, and a move through the physics would trail the
+//    finger by a frame and stand still in frames without a step). Release gives the body back
+//    the gravity scale it had at the press.
 //  - Interface (`mode`): an interface element's anchored position follows the pointer's travel
 //    since the press in reference pixels (a canvas is laid out in reference pixels, so the canvas
 //    scale between them is 1), plus `offsetToBeAdded`; no smoothing, no physics, no angle.
@@ -78,7 +81,7 @@ enum class DragSpace { World, Local };
 enum class DragBand { Clamp, Freeze };
 enum class DragAngle { None, FingerTravel, FingerRate, AroundPivot };
 enum class DragAngleUnit { WorldUnit, ReferencePixel };
-enum class DragPhysics { None, Velocity, TargetJoint };
+enum class DragPhysics { None, Velocity, TargetJoint, Transform };
 
 class Draggable : public Component {
  public:
@@ -153,8 +156,8 @@ class Draggable : public Component {
   virtual void moveTowards(Vec2 target);
   /// Puts the object back where the press found it (and stops its body).
   virtual void returnToStart();
-  /// The object's position as the drag sees it: the body's for a physics drag, the anchored
-  /// position for Interface, else the world position.
+  /// The object's position as the drag sees it: the anchored position for Interface, else the
+  /// world position (of the body's object for a physics drag).
   Vec2 currentPosition() const;
 
  private:

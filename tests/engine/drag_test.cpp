@@ -339,6 +339,22 @@ TEST_F(PhysicsDrag, AVelocityDragIsStoppedBySolidsAndAReleaseDropsTheWaitingMove
   EXPECT_LT(rb->position().y, letGo.y + 1e-4f);
 }
 
+TEST_F(PhysicsDrag, ATransformDragPutsAKinematicBodyOnTheTargetInTheFrameTheFingerMoves) {
+  Draggable* d = bodyDrag({0, 0}, 0.25f, DragPhysics::Transform);
+  Rigidbody* rb = d->draggedBody();
+  rb->setBodyType(BodyType::Kinematic);
+  rb->setVelocity({1, 0});
+  d->onPointerDown(at(rb->position()));
+  d->onPointerDrag(at({2, 1}));
+  EXPECT_EQ(d->object().position(), (Vec2{2, 1})) << "no step needed";
+  steps(3);
+  expectNear(rb->position(), {2, 1}, 1e-5f);
+  EXPECT_EQ(rb->velocity(), (Vec2{}));
+  EXPECT_FLOAT_EQ(rb->gravityScale(), 0);
+  d->onPointerUp(at({2, 1}));
+  EXPECT_FLOAT_EQ(rb->gravityScale(), 0.25f);
+}
+
 TEST_F(PhysicsDrag, ATargetJointPullsNoHarderThanItsMaxForceAndLetsGoOnRelease) {
   float covered[2];
   const float forces[2] = {1, 2000};
