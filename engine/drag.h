@@ -6,9 +6,10 @@
 // position. Every frame while held (the pointer need not move): target = pointer world position +
 // `offset` + `offsetToBeAdded`, and the object closes `DragSpeed` (clamped 0..1) of the gap to it.
 // Release: with `is_allowed_to_return` the object jumps back to the kept local position.
-// `ActionDownEvent`, `ActionMoveEvent` (each drag frame that was allowed to move) and
-// `ActionUpEvent` follow each step. Drag frames keep arriving after a refused press (see input.h);
-// the family ignores them, and the release of a refused press does nothing.
+// `ActionDownEvent`, `ActionMoveEvent` (every drag frame of an accepted press while
+// `is_dragable`, inside the dead zone too) and `ActionUpEvent` follow each step. Drag frames keep
+// arriving after a refused press (see input.h); the family ignores them, and the release of a
+// refused press does nothing.
 //
 // Variants, each a field (see docs/LEVELS.md for a level.json example):
 //  - placement: `DragSpeed` 1 puts the object exactly on the target every frame;
@@ -59,10 +60,13 @@
 //  - Smoothing counts frames, not seconds: at a lower frame rate a smoothed drag trails longer.
 //    A physics Velocity drag issues its move at the next physics step (50 a second); frames
 //    without a step replace the pending move, and a release drops it.
-//  - A smoothed drag writes a new position every frame until the float runs out of digits, so a
-//    transform "changed" flag never settles while the finger is still: use MoveWatch.
+//  - A smoothed drag writes a new position every frame until the float runs out of digits (one to
+//    three seconds after the finger stopped), so a transform "changed" flag keeps reporting
+//    movement long after the object looks still: use MoveWatch.
 //  - Derived components refuse a press by not calling `Draggable::onPointerDown`; the drag frames
 //    and the release of that press are then ignored by the family.
+//  - A derived class that overrides start() or fixedUpdate() calls the base: start() switches a
+//    scene's target joint off until the first press, fixedUpdate() holds a physics drag.
 #pragma once
 
 #include "engine/component.h"
@@ -139,12 +143,19 @@ class Draggable : public Component {
   /// The gravity scale the body had at the press, given back at the release.
   float savedGravityScale() const { return savedGravity_; }
 
+  /// Switches a TargetJoint drag's joint off until the first press.
   void start() override;
+  /// Physics drags, every step while held: gravity scale 0, velocities 0, the waiting move.
   void fixedUpdate() override;
+  /// Takes the press while `is_dragable`: keeps the pose and the grip, holds the body.
   void onPointerDown(const PointerEvent& e) override;
+  /// One drag step (every frame while held): dead zone, band, then move or turn.
   void onPointerDrag(const PointerEvent& e) override;
+  /// Ends an accepted press: the body's gravity back, the return, ActionUpEvent.
   void onPointerUp(const PointerEvent& e) override;
+  /// Interface drags take interface pointer events.
   bool handlesPointer() const override { return mode == DragMode::Interface; }
+  /// Declares every field above but `old_position`, `old_scale` and `offset` (set by the press).
   void fields(FieldVisitor& v) override;
 
  protected:
