@@ -145,18 +145,17 @@ void Draggable::moveTowards(Vec2 target) {
   const float k = fraction();
   // Placement lands on the target itself, not on cur + (aim − cur), which rounding can miss.
   const Vec2 next = k >= 1 ? aim : cur + (aim - cur) * k;
-  Object& o = object();
+  Rigidbody* rb = mode == DragMode::World ? draggedBody() : nullptr;
   if (mode == DragMode::Interface) {
-    o.setAnchoredPosition(next);
-  } else if (physics == DragPhysics::TargetJoint) {
-    if (Rigidbody* rb = draggedBody())
-      if (TargetJoint* j = jointFor(*rb)) j->setTarget(aim + jointLead_);
-  } else if (physics == DragPhysics::Velocity && draggedBody()) {
+    object().setAnchoredPosition(next);
+  } else if (rb && physics == DragPhysics::TargetJoint) {
+    jointFor(*rb)->setTarget(aim + jointLead_);
+  } else if (rb && physics == DragPhysics::Velocity) {
     goal_ = next;
     hasGoal_ = true;
   } else if (next != cur) {
-    Object& moved = draggedBody() ? draggedBody()->object() : o;
-    moved.setPosition(next);
+    // Transform, and any physics drag that finds no body: placed at once.
+    (rb ? rb->object() : object()).setPosition(next);
   }
 }
 
