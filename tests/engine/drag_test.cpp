@@ -394,11 +394,23 @@ TEST_F(PhysicsDrag, VariantsAreChosenFromTheSceneFile) {
       {"type": "Rigidbody", "fields": {"gravityScale": 0.5}},
       {"type": "Draggable", "fields": {"physics": "Velocity", "DragSpeed": 1, "is_allowed_to_return": false}}]},
     {"name": "Knob", "position": [-3, 0], "components": [{"type": "Draggable", "fields": {
-      "angle": "AroundPivot", "clampAngle": true, "angleMin": 0, "angleMax": 90}}]}
+      "angle": "AroundPivot", "clampAngle": true, "angleMin": 0, "angleMax": 90}}]},
+    {"name": "Ball", "position": [6, 0], "components": [
+      {"type": "CircleCollider", "fields": {"radius": 0.2}}, {"type": "Rigidbody"},
+      {"type": "TargetJoint", "fields": {"maxForce": 50}},
+      {"type": "Draggable", "fields": {"physics": "TargetJoint", "jointMaxForce": 80}}]}
   ]})";
   auto roots = loadScene(scene, SceneFile::parse(text, "drag.json"), ".");
-  ASSERT_EQ(roots.size(), 3u);
+  ASSERT_EQ(roots.size(), 4u);
+  steps(10);
+  auto* ball = roots[3]->getComponent<Draggable>();
+  EXPECT_FALSE(roots[3]->getComponent<TargetJoint>()->active()) << "the scene's joint waits for a press";
+  EXPECT_LT(roots[3]->position().y, -0.1f) << "so the ball falls freely";
+  ball->onPointerDown(at(roots[3]->position()));
   steps(1);
+  EXPECT_EQ(ball->targetJoint, roots[3]->getComponent<TargetJoint>()) << "the scene's joint, not a second one";
+  EXPECT_TRUE(ball->targetJoint->active());
+  EXPECT_FLOAT_EQ(ball->targetJoint->maxForce(), 80);
   auto* zip = roots[0]->getComponent<Draggable>();
   zip->onPointerDown(at({0, 0}));
   zip->onPointerDrag(at({5, -7}));
