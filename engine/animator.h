@@ -26,6 +26,8 @@
 //  - While enabled, an animator writes its pose every frame (even at game speed 0), overriding
 //    code and tweens that move the same values: disable it first. Values already equal are not
 //    written, so an idle animator does not bump transform versions.
+//  - A track whose path finds no object (or whose object lacks the component it writes) is skipped,
+//    with one log line naming the animator, the state and the path, each time the animator binds.
 //  - Values that any state animates but the current one does not are held at their values from
 //    before the animator first touched them (AnimatorController::writeDefaults turns this off).
 //  - Events fire after the frame's pose is written, in clip order (reverse order when playing
@@ -128,6 +130,8 @@ class Animator : public Component {
   void consumeTriggers(const TransitionDef& t);
   int takeConditionTransition();
   void applyPose();
+  /// One log line for a track that finds nothing to write (a misspelt path, a missing component).
+  void reportUnbound(const std::string& state, const Track& t, const Binding& b) const;
   void deliver(const std::vector<const std::string*>& fired);
   float* param(const std::string& name, ParamType type);
   const float* param(const std::string& name, ParamType type) const;

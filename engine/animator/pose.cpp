@@ -167,6 +167,7 @@ void Animator::bind() {
     if (!st.clip) continue;
     for (auto& t : st.clip->tracks()) {
       Binding b = resolve(object(), t);
+      if (!b.valid()) reportUnbound(st.name, t, b);
       if (b.valid() && restoreOf(b) < 0) restores_.push_back({b.target, t.kind, &t, b, b.read(), b.picture()});
       // Restores teleport (a rebind puts things back at once); the pose moves the body.
       if (animatePhysics_ && (t.kind == TrackKind::LocalPosition || t.kind == TrackKind::LocalRotation) && b.target)
@@ -178,6 +179,22 @@ void Animator::bind() {
     auto& cov = covered_.emplace_back(restores_.size(), 0);
     for (auto& b : list)
       if (b.valid()) cov[restoreOf(b)] = 1;
+  }
+}
+
+void Animator::reportUnbound(const std::string& state, const Track& t, const Binding& b) const {
+  static const char* const kinds[] = {"position", "rotation", "scale", "anchoredPosition", "color", "alpha",
+                                      "fill", "active", "float", "discrete", "picture"};
+  const char* what = kinds[static_cast<int>(t.kind)];
+  std::string where = "Animator \"" + object().path() + "\"" + (controllerName_.empty() ? "" : " (" + controllerName_ + ")") +
+                      ", state \"" + state + "\": ";
+  if (!b.target) {
+    logLine(where + "no object \"" + t.path + "\" for its " + what + " track");
+  } else {
+    const char* needs = t.kind == TrackKind::Fill      ? "image to fill"
+                        : t.kind == TrackKind::Picture ? "sprite or image"
+                                                       : "sprite, image or text";
+    logLine(where + "\"" + (t.path.empty() ? object().name() : t.path) + "\" has no " + needs + " for its " + what + " track");
   }
 }
 

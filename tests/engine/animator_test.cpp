@@ -273,7 +273,9 @@ TEST(AnimatorTest, MissingTargetsAndUnknownNamesAreSkipped) {
   r.e.run(0.5, 0.1);
   Engine::setLogSink(nullptr);
   EXPECT_NEAR(r.arm->localPosition().y, 0.5f, 1e-5f);  // the tracks that resolve still play
-  EXPECT_EQ(log.size(), 2u);
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[2], "Animator \"Root\", state \"Main\": no object \"Nope/Gone\" for its position track");
+  EXPECT_EQ(log[3], "Animator \"Root\", state \"Main\": \"Arm\" has no sprite, image or text for its alpha track");
 }
 
 TEST(AnimatorTest, ActiveTrackAndStepsItselfWithoutTheSystem) {
