@@ -26,17 +26,13 @@ void eachReceiver(Object& o, F&& f) {
 
 }  // namespace
 
-Spawner::~Spawner() = default;
-
 // --- lifecycle ---------------------------------------------------------------------------------
 
 void Spawner::awake() {
-  for (Object* o : pool)
-    if (o) adopt(*o);
-  hasTemplate_ = !templateFile.empty() || templateObject;
+  syncPool();
+  // The pattern is copied as it stands in the file, before anything plays with it, and hidden.
   if (templateFile.empty() && templateObject) {
-    template_ = SceneFile::capture(*templateObject);
-    templateRead_ = true;
+    readTemplate();
     templateObject->setActive(false);
   }
 }
@@ -77,6 +73,12 @@ Spawner::Member* Spawner::find(const Object& o) const {
   return nullptr;
 }
 
+void Spawner::syncPool() {
+  // `pool` may be filled or extended by code after the spawner woke.
+  for (Object* o : pool)
+    if (o && !find(*o)) adopt(*o);
+}
+
 void Spawner::adopt(Object& o) {
   if (find(o)) return;
   Member m;
@@ -111,25 +113,30 @@ bool Spawner::maySpawn(Object& o) const {
   return ok;
 }
 
-Object* Spawner::make() {
-  if (!hasTemplate_) return nullptr;
-  if (!templateRead_) {
-    templateRead_ = true;
-    try {
-      template_ = SceneFile::read(assetPath(templateFile));
-    } catch (const SceneFileError& e) {
-      logLine(std::string("Spawner \"") + object().path() + "\": " + e.what());
-      hasTemplate_ = false;
-      return nullptr;
-    }
+void Spawner::readTemplate() {
+  if (templateState_ != TemplateState::Unread) return;
+  templateState_ = TemplateState::Broken;
+  try {
+    if (!templateFile.empty()) template_ = SceneFile::read(assetPath(templateFile));
+    else if (templateObject) template_ = SceneFile::capture(*templateObject);
+    else return;
+  } catch (const SceneFileError& e) {
+    logLine(std::string("Spawner \"") + object().path() + "\": " + e.what());
+    return;
   }
+  templateState_ = TemplateState::Ready;
+}
+
+Object* Spawner::make() {
+  readTemplate();
+  if (templateState_ != TemplateState::Ready) return nullptr;
   Object* home = parent ? parent : &object();
   Object* o = nullptr;
   try {
     o = instantiate(scene(), template_, home, assetRoot());
   } catch (const SceneFileError& e) {
     logLine(std::string("Spawner \"") + object().path() + "\": " + e.what());
-    hasTemplate_ = false;  // the same file would fail the same way at every pass
+    templateState_ = TemplateState::Broken;  // it would fail the same way at every pass
     return nullptr;
   }
   o->setActive(false);
@@ -139,6 +146,7 @@ Object* Spawner::make() {
 }
 
 Object* Spawner::spawnNext() {
+  syncPool();
   std::erase_if(members_, [](const Member& m) { return !m.object; });  // destroyed by the level
   if (liveCount() >= maxLive) return nullptr;
   Object* next = nullptr;
@@ -173,6 +181,7 @@ Tween Spawner::spawn(Object& o) {
 }
 
 Tween Spawner::spawn(Object& o, const SpawnRoute& r) {
+  syncPool();
   Member* m = find(o);
   if (!m) {
     logLine("Spawner \"" + object().path() + "\": \"" + o.path() + "\" is not in its pool");

@@ -82,7 +82,6 @@ class SpawnReceiver {
 class Spawner : public Component {
  public:
   EF_COMPONENT(Spawner)
-  ~Spawner() override;
 
   // --- data (scene files) ------------------------------------------------------------------------
   /// Scene objects in the pool, in the order idle ones are picked.
@@ -165,15 +164,16 @@ class Spawner : public Component {
   };
   Sequence loop();
   Member* find(const Object& o) const;
+  void syncPool();
   void adopt(Object& o);
+  void readTemplate();
   Object* make();
   bool maySpawn(Object& o) const;
   void arrive(Ref<Object> o);
 
   mutable std::vector<Member> members_;
   bool playing_ = false;
-  bool hasTemplate_ = false;
-  bool templateRead_ = false;
+  enum class TemplateState { Unread, Ready, Broken } templateState_ = TemplateState::Unread;
   SceneFile template_;
   int made_ = 0;
   SequenceHandle loop_;
