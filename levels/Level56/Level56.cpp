@@ -1,7 +1,5 @@
 #include "levels/Level56/Level56.h"
 
-#include <algorithm>
-
 #include "core/game_manager.h"
 #include "core/level_registry.h"
 #include "engine/audio.h"
@@ -23,8 +21,7 @@ void Level56::awake() {
 void Level56::start() {
   // 1. The bar's fish icon breathes for as long as the level is being played.
   if (fishImg) iconPulse_ = ef::tween::scale(fishImg, 1.2f, 0.5).loops(-1, ef::Loop::Yoyo);
-  // 2. The stream of fish.
-  spawnSequence = startSequence(SpawnFishes());
+  // 2. The stream of fish starts on its own (the spawner beside the level).
   // 3. One design only.
   if (!isSimple()) ResetDesignEvent(1);
 }
@@ -43,18 +40,6 @@ void Level56::growTiled(ef::SpriteRenderer* strip, float amount, float restWidth
   // two tiles off the width moves that edge by exactly one tile, and the crests stay put.
   const float pair = 2.0f * strip->sprite->worldSize().x;
   if (pair > 0 && strip->size.x > restWidth + pair) strip->size.x -= pair;
-}
-
-ef::Sequence Level56::SpawnFishes() {
-  // Runs for as long as the level lives, after its end too: the sea never empties.
-  for (;;) {
-    co_await ef::wait(ef::Engine::current().random().range(minSpawnTime, maxSpawnTime));
-    // A fish that may never spawn is passed over: taken as "the first free one" it would eat
-    // every attempt and starve the fish behind it.
-    auto free = std::find_if(Fishes.begin(), Fishes.end(),
-                             [](Level56Fishes* f) { return f && f->isFreeToSpawn && f->isFreeToEndSpawn; });
-    if (free != Fishes.end()) (*free)->Spawn();
-  }
 }
 
 void Level56::playCatchSound(Level56Hook* hook) {
@@ -94,9 +79,7 @@ void Level56::levelCleared() {
 
 void Level56::fields(ef::FieldVisitor& v) {
   Level::fields(v);
-  v.field("Fishes", Fishes);
-  v.field("minSpawnTime", minSpawnTime);
-  v.field("maxSpawnTime", maxSpawnTime);
+  v.field("fishSpawner", fishSpawner);
   v.field("sliderFill", sliderFill);
   v.field("waves", waves);
   v.field("Seawaves", Seawaves);

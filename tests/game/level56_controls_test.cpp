@@ -114,7 +114,7 @@ TEST_F(Fishing, TheSpawnLoopSendsTheFirstFreeFishAndSkipsWhenNoneIsFree) {
     fish[0]->isFreeToEndSpawn = false;  // never sent
     for (Level56Fishes* f : fish) f->minTravelTime = f->maxTravelTime = 5.0f;
     fish[1]->minYPos = engine.scene().find("Level56/HookMinY");  // a band, y −3..0
-    level->minSpawnTime = level->maxSpawnTime = 1.0f;
+    spawner->minSpawnTime = spawner->maxSpawnTime = 1.0f;
     hook->gameObject()->setPosition({0, 10});  // out of the way
   });
   auto swimming = [&](int i) { return fish[i]->gameObject()->activeSelf(); };

@@ -40,6 +40,7 @@ struct Fishing : ::testing::Test {
   ef::AudioSystem* audio = nullptr;
 
   Level56* level = nullptr;
+  ef::Spawner* spawner = nullptr;
   Level56Hook* hook = nullptr;
   ef::Image* fill = nullptr;
   ef::Object *icon = nullptr, *tick = nullptr, *fishParent = nullptr, *start = nullptr, *fishPos = nullptr;
@@ -77,6 +78,8 @@ struct Fishing : ::testing::Test {
     s.beginBatch();
     ef::Object* root = s.create("Level56");
     level = root->addComponent<Level56>();
+    spawner = root->addComponent<ef::Spawner>();
+    level->fishSpawner = spawner;
     level->FishSoundSource = source(root, kSplash);
     level->FishSounds = {kSplash};
     fill = s.create("Fill", root)->addComponent<ef::Image>();
@@ -122,11 +125,11 @@ struct Fishing : ::testing::Test {
       o->setActive(false);
       fish.push_back(f);
     }
-    level->Fishes = fish;
+    for (Level56Fishes* f : fish) spawner->pool.push_back(f->gameObject());
     if (configure) configure();
     s.endBatch();
     frames(1);
-    if (!keepSpawning) level->spawnSequence.stop();
+    if (!keepSpawning) spawner->stop();
   }
 
   void frames(int n) {
