@@ -270,6 +270,8 @@ bool App::stepWith(double dt) {
     engine_->frame(dt);  // the render phase draws when the frame changed (window only)
   }
   elapsed_ += dt;
+  // Saves that met a held lock or a disk that would not take them wait in memory for this.
+  PrefStore::current().retry();
   if (platform_ && !platform_->headless()) {
     // Pace the window to the target frame rate; a frame that changed nothing drew nothing, so
     // the game mostly sleeps while the player thinks.
