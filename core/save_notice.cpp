@@ -33,7 +33,7 @@ void SaveNotice::show() {
   left_ = kShowSeconds;
   ef::logLine("SAVE NOTICE");
   ef::Scene& s = scene();
-  ef::Object* root = s.createRect("SaveNotice", nullptr, {ef::kRefWidth, ef::kRefHeight});
+  ef::Object* root = s.createRect("SaveNoticeBanner", nullptr, {ef::kRefWidth, ef::kRefHeight});
   root->setPersistent(true);
   auto* canvas = root->addComponent<ef::Canvas>();
   canvas->sortingLayer = "UI";

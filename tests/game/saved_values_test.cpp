@@ -8,11 +8,13 @@
 #include <climits>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 #include "flow_fixture.h"
 
 #include "core/level_catalogue.h"
 #include "core/pref_keys.h"
+#include "core/save_notice.h"
 #include "core/saved_values.h"
 #include "ui/level_selection.h"
 #include "ui/level_selection_covers.h"
@@ -226,4 +228,37 @@ TEST_F(CommittedSaves, ALevelClearedSavesItsProgressAndCoinsTogether) {
     EXPECT_EQ(at(afterEachCommit.back(), keys::kLevelNumber, 0), frontier + 1);
     EXPECT_EQ(gm().GetCoinsValue(), 1025);
   }
+}
+
+// Another program holds the save file: the player is told once, the note goes by itself, and
+// the saves reach the file when the lock goes.
+TEST_F(CommittedSaves, ThePlayerIsToldOnceWhenProgressCannotBeSaved) {
+  ef::Object* holder = engine->scene().create("SaveNotice");
+  auto* notice = holder->addComponent<SaveNotice>();
+  frames(2);
+  EXPECT_EQ(notice->banner(), nullptr) << "nothing to tell while saving works";
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  gm().AddCoins(25);
+  frames(1);
+  ASSERT_NE(notice->banner(), nullptr);
+  ef::Object* text = notice->banner()->scene().find("SaveNoticeBanner/panel/text");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->getComponent<ef::Text>()->text, SaveNotice::kText);
+  seconds(SaveNotice::kShowSeconds + 0.1);
+  EXPECT_EQ(notice->banner(), nullptr) << "it goes by itself";
+  gm().AddCoins(25);
+  frames(2);
+  EXPECT_EQ(notice->banner(), nullptr) << "once a run";
+
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  for (int i = 0; i < 300 && file->hasUnsaved(); ++i) {
+    file->retry();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(file->cannotSave());
+  EXPECT_EQ(CommittedSaves::at(fileValues(dir / "prefs.db"), keys::kCoins, 0), 300);
 }
