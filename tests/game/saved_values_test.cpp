@@ -2,7 +2,6 @@
 // the screens that index with them), counters held at the top of their range, and the writes of
 // one player action found together in the file after every single commit.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <climits>
@@ -11,6 +10,7 @@
 #include <thread>
 
 #include "flow_fixture.h"
+#include "../process/saved_file.h"
 
 #include "core/level_catalogue.h"
 #include "core/pref_keys.h"
@@ -42,19 +42,7 @@ struct SavedValues : FlowFixture {
 };
 
 // The file as a kill right after a commit would leave it, read beside the game's own connection.
-std::map<std::string, int> fileValues(const fs::path& db) {
-  std::map<std::string, int> out;
-  sqlite3* h = nullptr;
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* q = nullptr;
-    sqlite3_prepare_v2(h, "SELECT key, value FROM prefs WHERE kind = 0", -1, &q, nullptr);
-    while (q && sqlite3_step(q) == SQLITE_ROW)
-      out[reinterpret_cast<const char*>(sqlite3_column_text(q, 0))] = sqlite3_column_int(q, 1);
-    sqlite3_finalize(q);
-  }
-  sqlite3_close(h);
-  return out;
-}
+std::map<std::string, int> fileValues(const fs::path& db) { return everyfix::process::savedInts(db); }
 
 // A file-backed store in place of the fixture's, and the file's state after every commit.
 struct CommittedSaves : FlowFixture {

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +15,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "saved_file.h"
 
 extern char** environ;
 
@@ -95,36 +96,6 @@ inline bool waitForOpenStore(const fs::path& data, double seconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return true;
-}
-
-/// The integers in the save file, as another program finds them.
-inline std::map<std::string, int> savedInts(const fs::path& db) {
-  std::map<std::string, int> out;
-  sqlite3* h = nullptr;
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-    sqlite3_busy_timeout(h, 5000);
-    sqlite3_stmt* q = nullptr;
-    sqlite3_prepare_v2(h, "SELECT key, value FROM prefs WHERE kind = 0", -1, &q, nullptr);
-    while (q && sqlite3_step(q) == SQLITE_ROW)
-      out[reinterpret_cast<const char*>(sqlite3_column_text(q, 0))] = sqlite3_column_int(q, 1);
-    sqlite3_finalize(q);
-  }
-  sqlite3_close(h);
-  return out;
-}
-
-inline std::string integrityOf(const fs::path& db) {
-  sqlite3* h = nullptr;
-  std::string result = "cannot open";
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-    sqlite3_busy_timeout(h, 5000);
-    sqlite3_stmt* q = nullptr;
-    if (sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW)
-      result = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-    sqlite3_finalize(q);
-  }
-  sqlite3_close(h);
-  return result;
 }
 
 }  // namespace everyfix::process
