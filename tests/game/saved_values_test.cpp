@@ -153,6 +153,7 @@ TEST_F(SavedValues, CountersStopAtTheTopOfTheirRange) {
   gm().selectedLevel = INT_MAX;
   gm().LevelCleared();
   EXPECT_EQ(ef::Prefs::getInt(keys::kLevelNumber), LevelCatalogue::kMainCount);
+  gm().selectedLevel = 0;
 
   ef::Prefs::setInt(keys::kChapNumber, INT_MAX);
   EXPECT_EQ(CountChapterVideo(), INT_MAX);
