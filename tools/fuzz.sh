@@ -9,6 +9,9 @@
 # the built-in mutation loop drives the same targets. Each run starts from a copy of the seed
 # corpus (tests/fuzz/corpus/<target>) plus the kept regressions; what it finds new stays in the
 # copy, and a crashing input is printed with its path.
+#
+# EVERYFIX_FUZZ_ENGINE=builtin skips the clang build (about 4 of the pass's 6 minutes on 2 cores)
+# and uses the mutation loop of the sanitizer build that the test pass has built already.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -21,7 +24,7 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0${ASAN_OPTIO
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
 libfuzzer=OFF
-if command -v clang++ >/dev/null 2>&1 &&
+if [ "${EVERYFIX_FUZZ_ENGINE:-auto}" != builtin ] && command -v clang++ >/dev/null 2>&1 &&
    echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
      clang++ -x c++ -fsanitize=fuzzer,address - -o /tmp/everyfix-fuzz-probe.$$ >/dev/null 2>&1; then
   libfuzzer=ON
@@ -35,7 +38,7 @@ if [ "$libfuzzer" = ON ]; then
     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DEVERYFIX_SANITIZE=ON -DEVERYFIX_LIBFUZZER=ON -DEVERYFIX_BENCH=OFF >/dev/null
 else
   dir=build/sanitize
-  echo "clang's libFuzzer is missing: the built-in mutation loop in the sanitizer build, ${seconds} s a target"
+  echo "fuzzing with the built-in mutation loop of the sanitizer build (no clang libFuzzer, or EVERYFIX_FUZZ_ENGINE=builtin), ${seconds} s a target"
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DEVERYFIX_SANITIZE=ON >/dev/null
 fi
 cmake --build "$dir" -j"$jobs" --target everyfix_fuzz_targets
