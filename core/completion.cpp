@@ -7,6 +7,7 @@
 #include "core/level_catalogue.h"
 #include "core/level_manager.h"
 #include "core/pref_keys.h"
+#include "core/saved_values.h"
 #include "engine/engine.h"
 #include "engine/store.h"
 #include "presentation/sfx_vfx_manager.h"
@@ -43,6 +44,9 @@ ef::Sequence LevelManager::CompletionSequence() {
   co_await ef::wait(1.5);
 
   auto* ui = UiManager::instance;
+  // The progress and the level's coins are saved together: a kill never keeps one without the
+  // other. No frame passes inside this scope.
+  ef::Prefs::Transaction saving;
   if (!gm.isBundleLevelMode) {
     if (curLevelNumber >= gm.GetLevelNumber()) gm.LevelCleared();
     ++gm.selectedLevel;
@@ -60,10 +64,14 @@ ef::Sequence LevelManager::CompletionSequence() {
     }
     hasToShowIntAd = true;
     bool rateAsked = false;
-    if ((L == 10 || L == 28) && ef::Prefs::getInt(keys::kHasRated, 0) == 0) {
+    if ((L == 10 || L == 28) && saved::getInt(keys::kHasRated, 0) == 0) {
       const char* place = L == 10 ? keys::kRateShowAtPlace1 : keys::kRateShowAtPlace2;
-      if (ef::Prefs::getInt(place, 0) == 0) {
+      if (saved::getInt(place, 0) == 0) {
         ef::Prefs::setInt(place, 1);
+        // The coins go into the balance now, with the progress, and show when the dialogue lets
+        // the player move on.
+        gm.BankCoins(coinsToGrant);
+        coinsBanked_ = true;
         if (ui) ui->OPEN_DIALOGUE(rateDialogue ? rateDialogue : ui->rate_us_dialogue);
         rateAsked = true;
       }
@@ -76,6 +84,7 @@ ef::Sequence LevelManager::CompletionSequence() {
     hasToShowIntAd = true;
     LoadNextLevel();
   }
+  saving.commit();
   if (curLevel) scene().destroy(curLevel);
   curLevel = nullptr;
   curLevelComponent = nullptr;
@@ -85,7 +94,7 @@ ef::Sequence LevelManager::CompletionSequence() {
 void LevelManager::completionEffects() {
   MyVibrator::Play(VibrationType::failure);
   if (auto* sfx = SFX_VFXManager::instance) {
-    if (ef::Prefs::getInt(keys::kMaxAdStop, 0) != 1) sfx->PlayLevelCompletionParticles();
+    if (saved::getInt(keys::kMaxAdStop, 0) != 1) sfx->PlayLevelCompletionParticles();
     sfx->PlayGameCompletionSound();
   }
 }
@@ -109,7 +118,13 @@ void LevelManager::moveOnInBundle() {
 
 void LevelManager::LoadNextLevel() {
   auto& gm = GameManager::Instance();
-  gm.AddCoins(coinsToGrant);
+  ef::Prefs::Transaction saving;  // the coins and the move count
+  if (coinsBanked_) {
+    coinsBanked_ = false;
+    gm.CoinsAdded();
+  } else {
+    gm.AddCoins(coinsToGrant);
+  }
   if (gm.isBundleLevelMode) {
     moveOnInBundle();
     return;
@@ -118,7 +133,7 @@ void LevelManager::LoadNextLevel() {
     loadNow("LevelSelection");
     return;
   }
-  const int moves = ef::Prefs::getInt(keys::kFirst3Levels, 0) + 1;
+  const int moves = saved::add(saved::getInt(keys::kFirst3Levels, 0), 1);
   ef::Prefs::setInt(keys::kFirst3Levels, moves);
   if (hasToShowIntAd && AdsTimer::CanShowAd() && moves > 2) {
     AdsTimer::instance->ResetTimer();
@@ -152,6 +167,7 @@ void LevelManager::ClaimBonusLevel() {
 }
 
 void LevelManager::LoseBonueLevelOffer() {
+  ef::Prefs::Transaction saving;
   ef::Prefs::setInt(keys::kChallengeLevelCounter, 0);
   hasToShowIntAd = !smallLevelForPacing(GameManager::Instance().GetLevelNumber());
   LoadNextLevel();

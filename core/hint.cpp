@@ -2,6 +2,7 @@
 
 #include "core/level_manager.h"
 #include "core/pref_keys.h"
+#include "core/saved_values.h"
 #include "engine/button.h"
 #include "engine/fields.h"
 #include "engine/store.h"
@@ -82,7 +83,7 @@ void Hint::OnClickHintUIBtn() {
 }
 
 void Hint::UpdateOnUi() {
-  if (hintNumberTxt) hintNumberTxt->setText(std::to_string(ef::Prefs::getInt(keys::kHintValue, 0)));
+  if (hintNumberTxt) hintNumberTxt->setText(std::to_string(saved::getInt(keys::kHintValue, 0)));
 }
 
 void Hint::fields(ef::FieldVisitor& v) {

@@ -4,6 +4,7 @@
 #include "core/analytics_facades.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
+#include "core/saved_values.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "engine/store.h"
@@ -27,8 +28,8 @@ void Level::ShowLevelFailDialogue() {
 
 int Level::GetRandomNumber(int /*min*/, int max) {
   const std::string& key = object().name();
-  int value = ef::Prefs::getInt(key, 1);
-  int next = max == 0 ? value + 1 : max == -1 ? 0 : (value + 1) % max;
+  int value = saved::counter(key, 1);
+  int next = max == 0 ? saved::add(value, 1) : max == -1 ? 0 : (value + 1) % max;
   ef::Prefs::setInt(key, next);
   return value;
 }

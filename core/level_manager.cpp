@@ -12,6 +12,7 @@
 #include "core/level.h"
 #include "core/level_catalogue.h"
 #include "core/pref_keys.h"
+#include "core/saved_values.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
@@ -44,7 +45,7 @@ void LevelManager::start() {
   if (UiManager::instance) UiManager::instance->isClickHome = false;
   if (!LoadLevel()) return;
   auto& gm = GameManager::Instance();
-  if (NotificationButton && ef::Prefs::getInt(keys::kShowNotification, kNotificationPending) == kNotificationPending &&
+  if (NotificationButton && saved::getInt(keys::kShowNotification, kNotificationPending) == kNotificationPending &&
       gm.GetLevelNumber() >= 20)
     NotificationButton->setActive(true);
 }
@@ -57,7 +58,7 @@ bool LevelManager::LoadLevel() {
     info = LevelCatalogue::at(levels, curLevelNumber);
   } else if (!gm.isBundleLevelMode) {
     curLevelNumber = gm.isSimpleLevelSelection && !gm.camefromLevelSelection
-                         ? ef::Prefs::getInt(keys::kLevelNumber, 0)
+                         ? saved::getInt(keys::kLevelNumber, 0)
                          : gm.selectedLevel;
     // Players count levels from 1, as the completion screen does ("LEVEL " + the next index).
     if (UiManager::instance && UiManager::instance->levelNumberText)
@@ -114,7 +115,8 @@ void LevelManager::fitLevel() {
 void LevelManager::announceChapter() {
   const int n = curLevelNumber;
   if (n <= 0 || n % 10 != 0 || n != GameManager::Instance().GetLevelNumber()) return;
-  if (ef::Prefs::getInt(keys::showNotificationFor(n), 0) != 0) return;
+  if (saved::getInt(keys::showNotificationFor(n), 0) != 0) return;
+  ef::Prefs::Transaction saving;
   if (UiManager::instance) UiManager::instance->OPEN_DIALOGUE(UiManager::instance->chapterDialogue);
   ef::Prefs::setInt(keys::kShowNotification, kNotificationPending);
   ef::Prefs::setInt(keys::showNotificationFor(n), 1);

@@ -4,6 +4,7 @@
 
 #include "core/analytics_facades.h"
 #include "core/pref_keys.h"
+#include "core/saved_values.h"
 #include "engine/fields.h"
 #include "engine/services.h"
 #include "engine/store.h"
@@ -17,7 +18,7 @@ ef::Ref<AdMob>& live() {
   static ef::Ref<AdMob> r;
   return r;
 }
-bool adsStop() { return ef::Prefs::getInt(keys::kAdsStop, 0) == 1; }
+bool adsStop() { return saved::getInt(keys::kAdsStop, 0) == 1; }
 
 template <class F>
 void guarded(F&& f) {
