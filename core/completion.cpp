@@ -2,6 +2,7 @@
 // level and the handlers of the completion dialogues.
 #include "core/ads_timer.h"
 #include "core/analytics_facades.h"
+#include "core/game_host.h"
 #include "core/game_manager.h"
 #include "core/level.h"
 #include "core/level_catalogue.h"
@@ -9,9 +10,6 @@
 #include "core/pref_keys.h"
 #include "engine/engine.h"
 #include "engine/store.h"
-#include "presentation/sfx_vfx_manager.h"
-#include "presentation/vibration.h"
-#include "ui/ui_manager.h"
 
 namespace everyfix {
 
@@ -33,21 +31,21 @@ void LevelManager::ShowLevelFailDialogue() { startSequence(FailureSequence()); }
 
 ef::Sequence LevelManager::CompletionSequence() {
   auto& gm = GameManager::Instance();
+  GameHost& host = GameHost::current();
   show(hintBtn, false);
   co_await ef::wait(1.5);
 
-  if (SFX_VFXManager::instance) SFX_VFXManager::instance->PlaySound(SFX_VFXManager::instance->thumbsUpSound);
+  host.playSound(FlowSound::thumbsUp);
   show(fadingLayer, true);
   show(thumbsUp, true);
   show(replayBtn, true);
   co_await ef::wait(1.5);
 
-  auto* ui = UiManager::instance;
   if (!gm.isBundleLevelMode) {
     if (curLevelNumber >= gm.GetLevelNumber()) gm.LevelCleared();
     ++gm.selectedLevel;
-    if (ui && ui->levelNumberText) ui->levelNumberText->setText("LEVEL " + std::to_string(gm.selectedLevel));
-    if (ui) ui->RandomizeMarvelousPng();
+    host.setLevelText("LEVEL " + std::to_string(gm.selectedLevel));
+    host.pickPraisePicture();
     GameEvents::levelComplete(curLevelNumber);
 
     const int L = gm.GetLevelNumber();
@@ -64,13 +62,16 @@ ef::Sequence LevelManager::CompletionSequence() {
       const char* place = L == 10 ? keys::kRateShowAtPlace1 : keys::kRateShowAtPlace2;
       if (ef::Prefs::getInt(place, 0) == 0) {
         ef::Prefs::setInt(place, 1);
-        if (ui) ui->OPEN_DIALOGUE(rateDialogue ? rateDialogue : ui->rate_us_dialogue);
+        if (rateDialogue)
+          host.openDialogue(*rateDialogue);
+        else
+          host.openDialogue(FlowDialogue::rate);
         rateAsked = true;
       }
     }
     if (!rateAsked) LoadNextLevel();  // else the rate dialogue's button calls CloseRateUs()
   } else {
-    if (ui && ui->levelNumberText) ui->levelNumberText->setText("");
+    host.setLevelText("");
     GameEvents::bundleLevelComplete(gm.bundleNumber, gm.bundleLevelNumber);
     ++gm.bundleLevelNumber;
     hasToShowIntAd = true;
@@ -83,17 +84,16 @@ ef::Sequence LevelManager::CompletionSequence() {
 }
 
 void LevelManager::completionEffects() {
-  MyVibrator::Play(VibrationType::failure);
-  if (auto* sfx = SFX_VFXManager::instance) {
-    if (ef::Prefs::getInt(keys::kMaxAdStop, 0) != 1) sfx->PlayLevelCompletionParticles();
-    sfx->PlayGameCompletionSound();
-  }
+  GameHost& host = GameHost::current();
+  host.vibrate(VibrationType::failure, false);
+  if (ef::Prefs::getInt(keys::kMaxAdStop, 0) != 1) host.playLevelCompletionParticles();
+  host.playSound(FlowSound::gameCompletion);
 }
 
 ef::Sequence LevelManager::FailureSequence() {
   co_await ef::wait(1.0);
-  MyVibrator::Play(VibrationType::warning);
-  if (UiManager::instance) UiManager::instance->OPEN_DIALOGUE(UiManager::instance->levelFailDialogue);
+  GameHost::current().vibrate(VibrationType::warning, false);
+  GameHost::current().openDialogue(FlowDialogue::levelFail);
 }
 
 // The next level of the extra set, or the selection after its last one; through the loading panel
@@ -139,11 +139,10 @@ void LevelManager::Lose3XCoinsOffer() {
     LoadNextLevel();
     return;
   }
-  if (auto* sfx = SFX_VFXManager::instance) {
-    sfx->PlayLevelCompletionParticles();
-    sfx->PlaySound(sfx->receiveItemSound);
-  }
-  if (auto* ui = UiManager::instance) ui->OPEN_DIALOGUE(ui->levelcompleteDialogue);
+  GameHost& host = GameHost::current();
+  host.playLevelCompletionParticles();
+  host.playSound(FlowSound::receiveItem);
+  host.openDialogue(FlowDialogue::levelComplete);
 }
 
 void LevelManager::ClaimBonusLevel() {
