@@ -2,7 +2,6 @@
 
 #include "engine/fields.h"
 #include "levels/Level45_KeySort/Level45_KeySort.h"
-#include "presentation/vibration.h"
 
 namespace everyfix {
 
@@ -32,7 +31,7 @@ void Level45_Key::onPointerDown(const ef::PointerEvent& e) {
   setSortingOrders(kHeldKeyOrder, kHeldSubOrder, kHeldOrigOrder);
   setLifted(true);
   // 4.
-  MyVibrator::Play(VibrationType::rigid);
+  Level::vibrate(VibrationType::rigid);
   if (levelController) levelController->PlayPickSound();
 }
 
@@ -68,7 +67,7 @@ void Level45_Key::onPointerUp(const ef::PointerEvent&) {
   // Won while this key was still held over its hook: it settles, but quietly.
   if (won()) return;
   // 3.
-  MyVibrator::Play(VibrationType::rigid);
+  Level::vibrate(VibrationType::rigid);
   if (levelController) levelController->PlayDropSound();
 }
 
