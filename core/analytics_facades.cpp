@@ -1,4 +1,4 @@
-#include "core/analytics_facades.h"
+#include "analytics_facades.h"  // by file name while the facades move to services/analytics/
 
 #include <algorithm>
 #include <cctype>
