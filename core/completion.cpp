@@ -1,7 +1,6 @@
 // The end of a level run: the completion sequence, the failure sequence, the move to the next
 // level and the handlers of the completion dialogues.
 #include "core/ads_timer.h"
-#include "core/analytics_facades.h"
 #include "core/game_host.h"
 #include "core/game_manager.h"
 #include "core/level.h"
@@ -10,6 +9,7 @@
 #include "core/pref_keys.h"
 #include "engine/engine.h"
 #include "engine/store.h"
+#include "services/analytics/analytics_facades.h"
 
 namespace everyfix {
 

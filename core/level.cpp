@@ -1,13 +1,13 @@
 #include "core/level.h"
 
 #include "core/ads_timer.h"
-#include "core/analytics_facades.h"
 #include "core/game_host.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "engine/store.h"
+#include "services/analytics/analytics_facades.h"
 
 namespace everyfix {
 

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 
-#include "core/analytics_facades.h"
 #include "core/game_host.h"
 #include "core/game_manager.h"
 #include "core/hint.h"
@@ -18,6 +17,7 @@
 #include "engine/fields.h"
 #include "engine/scene_file.h"
 #include "engine/store.h"
+#include "services/analytics/analytics_facades.h"
 
 namespace everyfix {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/analytics_facades.h"
 #include "core/game_manager.h"
 #include "engine/store.h"
 #include "services/ads/ads_manager.h"
+#include "services/analytics/analytics_facades.h"
 
 namespace everyfix {
 

@@ -2,13 +2,13 @@
 
 #include <exception>
 
-#include "core/analytics_facades.h"
 #include "core/pref_keys.h"
 #include "engine/fields.h"
 #include "engine/services.h"
 #include "engine/store.h"
 #include "services/ads/ad_revenue.h"
 #include "services/ads/ads_manager.h"
+#include "services/analytics/analytics_facades.h"
 
 namespace everyfix {
 
