@@ -1,4 +1,4 @@
-#include "analytics_facades.h"  // by file name while the facades move to services/analytics/
+#include "services/analytics/analytics_facades.h"
 
 #include <algorithm>
 #include <cctype>
