@@ -28,7 +28,8 @@ namespace {
 int levelIndex(const std::string& word) {
   if (!word.empty() && std::isdigit(static_cast<unsigned char>(word[0]))) return ef::ScriptArgs({word}).integer(0);
   int i = LevelCatalogue::mainIndexOf(word);
-  if (i < 0) throw ef::ScriptError("no main-sequence place holds level '" + word + "'");
+  if (i < 0) throw ef::ScriptError("no main-sequence place holds level '" + word + "' (the level lists: " +
+                                     LevelCatalogue::kFile + ", or a script's own `levels FILE`)");
   return i;
 }
 
