@@ -1,13 +1,15 @@
 // everyfix_level_probe BUILD_DIR LEVEL_DIR OUT_DIR: shows that a level folder made outside the
 // source tree (by tools/new_level) is a whole level, without a second build of the game:
 //  1. its sources compile with the game's own flags, warnings as errors, into a shared object,
-//     and its unit tests compile with the tests' flags (both taken from the build's
+//     and its unit tests with the tests' flags into another (the flags are the build's own, from
 //     compile_commands.json: the first command of the game library and of the game tests);
-//  2. loaded into this program, which carries the whole game, the level registers itself;
+//  2. loaded into this program, which carries the whole game and the test framework, the level
+//     registers itself, and its unit tests run and pass;
 //  3. the game, started headless on lists where the level holds the first place, plays both of
 //     the level's solutions to their end.
 // Exits 0 when all of it holds; otherwise says which step failed.
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -112,11 +114,14 @@ int main(int argc, char** argv) {
   if (files.empty()) return fail(levelDir.string() + " holds no source");
   if (!run(*game, tree + " -Werror -fPIC -shared -o " + quoted(so.string()) + files))
     return fail("the level's sources do not compile with the game's flags");
+  const fs::path testsSo = out / (name + "_tests.so");
+  std::string testFiles;
   if (fs::exists(levelDir / "tests"))
-    for (const fs::path& t : sources(levelDir / "tests"))
-      if (!run(*tests, tree + " -Werror -fsyntax-only " + quoted(t.string())))
-        return fail(t.string() + " does not compile with the tests' flags");
-  std::printf("everyfix_level_probe: %s compiles with the game's flags\n", name.c_str());
+    for (const fs::path& t : sources(levelDir / "tests")) testFiles += " " + quoted(t.string());
+  if (testFiles.empty()) return fail(levelDir.string() + "/tests holds no unit test");
+  if (!run(*tests, tree + " -Werror -fPIC -shared -o " + quoted(testsSo.string()) + testFiles))
+    return fail("the level's unit tests do not compile with the tests' flags");
+  std::printf("everyfix_level_probe: %s and its tests compile with the game's flags\n", name.c_str());
 
   // 2. Loaded beside the game, it registers its component and its folder.
   if (!dlopen(so.c_str(), RTLD_NOW | RTLD_GLOBAL)) return fail(std::string("cannot load the level: ") + dlerror());
@@ -125,6 +130,13 @@ int main(int argc, char** argv) {
   // Its folder is not under the asset folder: its files are read where they were made.
   LevelRegistry::instance().add({name, levelDir.string()});
   std::printf("everyfix_level_probe: %s registers itself\n", name.c_str());
+  // Its unit tests register with the test framework this program carries when they are loaded.
+  if (!dlopen(testsSo.c_str(), RTLD_NOW | RTLD_GLOBAL)) return fail(std::string("cannot load the tests: ") + dlerror());
+  int testArgc = 1;
+  char* testArgv[] = {argv[0], nullptr};
+  ::testing::InitGoogleTest(&testArgc, testArgv);
+  if (::testing::UnitTest::GetInstance()->total_test_count() == 0) return fail("the level has no unit test");
+  if (RUN_ALL_TESTS() != 0) return fail("the level's unit tests fail");
 
   // 3. Both solutions, each in a game of its own, on lists where the level holds the first place.
   LevelLists lists;
