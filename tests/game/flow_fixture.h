@@ -1,6 +1,8 @@
 // A running gameplay scene for the level-flow tests: an engine with tweens and silent audio, the
-// game's scenes as the game registers them, a scratch store and analytics log, and frames of
-// 1/64 s so every wait of the flow ends exactly on a frame.
+// game's scenes as the game registers them, a scratch store and analytics log, level lists with
+// the plain test level at every place (whatever the game's list file holds), and frames of
+// 1/64 s so every wait of the flow ends exactly on a frame. A level's own tests use
+// level_fixture.h, which puts that level on lists of its own.
 #pragma once
 
 #include <gtest/gtest.h>
