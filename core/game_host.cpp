@@ -4,17 +4,17 @@ namespace everyfix {
 
 namespace {
 // Zero before any constructor runs, so ui/ may install its host during static start-up.
-GameHost* installed = nullptr;
+GameHost* installedHost = nullptr;
 }  // namespace
 
 GameHost& GameHost::current() {
   static GameHost none;
-  return installed ? *installed : none;
+  return installedHost ? *installedHost : none;
 }
 
 GameHost* GameHost::install(GameHost* host) {
-  GameHost* previous = installed;
-  installed = host;
+  GameHost* previous = installedHost;
+  installedHost = host;
   return previous;
 }
 

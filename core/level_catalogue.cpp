@@ -15,10 +15,10 @@ using json = nlohmann::json;
 
 static_assert(std::tuple_size_v<decltype(LevelLists::bundles)> == LevelCatalogue::kBundleCount);
 
-const LevelLists* installed = nullptr;
+const LevelLists* installedLists = nullptr;
 
 // A list of level names; false (and `error`) for anything else.
-bool names(const json& j, const std::string& where, std::vector<std::string>& out, std::string& error) {
+bool readNames(const json& j, const std::string& where, std::vector<std::string>& out, std::string& error) {
   if (!j.is_array()) {
     error = where + " is not a list of level names";
     return false;
@@ -33,7 +33,7 @@ bool names(const json& j, const std::string& where, std::vector<std::string>& ou
   return true;
 }
 
-std::optional<LevelLists> shape(const json& doc, std::string& error) {
+std::optional<LevelLists> listsOf(const json& doc, std::string& error) {
   if (!doc.is_object()) {
     error = "not an object with \"main\", \"bundles\" and \"challenges\"";
     return std::nullopt;
@@ -48,7 +48,7 @@ std::optional<LevelLists> shape(const json& doc, std::string& error) {
     error = "no \"main\" list";
     return std::nullopt;
   }
-  if (!names(doc["main"], "\"main\"", l.main, error)) return std::nullopt;
+  if (!readNames(doc["main"], "\"main\"", l.main, error)) return std::nullopt;
   if (l.main.size() > static_cast<size_t>(LevelCatalogue::kMainCount)) {
     error = "\"main\" has " + std::to_string(l.main.size()) + " places, at most " +
             std::to_string(LevelCatalogue::kMainCount) + " are played";
@@ -61,15 +61,15 @@ std::optional<LevelLists> shape(const json& doc, std::string& error) {
       return std::nullopt;
     }
     for (size_t s = 0; s < sets.size(); ++s)
-      if (!names(sets[s], "\"bundles\" set " + std::to_string(s), l.bundles[s], error)) return std::nullopt;
+      if (!readNames(sets[s], "\"bundles\" set " + std::to_string(s), l.bundles[s], error)) return std::nullopt;
   }
-  if (doc.contains("challenges") && !names(doc["challenges"], "\"challenges\"", l.challenges, error))
+  if (doc.contains("challenges") && !readNames(doc["challenges"], "\"challenges\"", l.challenges, error))
     return std::nullopt;
   return l;
 }
 
 // Every name of the lists that no built level carries, each once, in the order met.
-std::vector<std::string> unbuilt(const LevelLists& l) {
+std::vector<std::string> unbuiltNames(const LevelLists& l) {
   std::vector<std::string> out;
   auto check = [&out](const std::vector<std::string>& list) {
     for (const std::string& n : list)
@@ -90,7 +90,7 @@ std::optional<LevelLists> LevelCatalogue::parse(const std::string& text, const s
     return std::nullopt;
   }
   std::string why;
-  auto lists = shape(doc, why);
+  auto lists = listsOf(doc, why);
   if (!lists) error = name + ": " + why;
   return lists;
 }
@@ -113,7 +113,7 @@ LevelLists LevelCatalogue::load(const std::filesystem::path& file) {
     ef::logLine("Level lists: " + error + "; playing with no levels");
     return {};
   }
-  if (auto missing = unbuilt(*l); !missing.empty()) {
+  if (auto missing = unbuiltNames(*l); !missing.empty()) {
     std::string line = "Level lists: " + file.string() + " names levels that are not built:";
     for (const std::string& n : missing) line += " " + n;
     ef::logLine(line);
@@ -126,11 +126,11 @@ const LevelLists& LevelCatalogue::gameLists() {
   return lists;
 }
 
-const LevelLists& LevelCatalogue::lists() { return installed ? *installed : gameLists(); }
+const LevelLists& LevelCatalogue::lists() { return installedLists ? *installedLists : gameLists(); }
 
-LevelCatalogue::Scoped::Scoped(LevelLists lists) : lists_(std::move(lists)), previous_(installed) { installed = &lists_; }
+LevelCatalogue::Scoped::Scoped(LevelLists lists) : lists_(std::move(lists)), previous_(installedLists) { installedLists = &lists_; }
 
-LevelCatalogue::Scoped::~Scoped() { installed = previous_; }
+LevelCatalogue::Scoped::~Scoped() { installedLists = previous_; }
 
 const std::vector<std::string>& LevelCatalogue::mainSequence() { return lists().main; }
 

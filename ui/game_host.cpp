@@ -69,8 +69,8 @@ class InterfaceHost final : public GameHost {
   }
 };
 
-InterfaceHost host;
-const bool installed = (GameHost::install(&host), true);
+InterfaceHost interfaceHost;
+const bool interfaceHostInstalled = (GameHost::install(&interfaceHost), true);
 
 }  // namespace
 
