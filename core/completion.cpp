@@ -1,7 +1,7 @@
 // The end of a level run: the completion sequence, the failure sequence, the move to the next
 // level and the handlers of the completion dialogues.
 #include "core/ads_timer.h"
-#include "core/analytics_facades.h"
+#include "core/game_host.h"
 #include "core/game_manager.h"
 #include "core/level.h"
 #include "core/level_catalogue.h"
@@ -10,9 +10,7 @@
 #include "core/saved_values.h"
 #include "engine/engine.h"
 #include "engine/store.h"
-#include "presentation/sfx_vfx_manager.h"
-#include "presentation/vibration.h"
-#include "ui/ui_manager.h"
+#include "services/analytics/analytics_facades.h"
 
 namespace everyfix {
 
@@ -34,24 +32,24 @@ void LevelManager::ShowLevelFailDialogue() { startSequence(FailureSequence()); }
 
 ef::Sequence LevelManager::CompletionSequence() {
   auto& gm = GameManager::Instance();
+  GameHost& host = GameHost::current();
   show(hintBtn, false);
   co_await ef::wait(1.5);
 
-  if (SFX_VFXManager::instance) SFX_VFXManager::instance->PlaySound(SFX_VFXManager::instance->thumbsUpSound);
+  host.playSound(FlowSound::thumbsUp);
   show(fadingLayer, true);
   show(thumbsUp, true);
   show(replayBtn, true);
   co_await ef::wait(1.5);
 
-  auto* ui = UiManager::instance;
   // The progress and the level's coins are saved together: a kill never keeps one without the
   // other. No frame passes inside this scope.
   ef::Prefs::Transaction saving;
   if (!gm.isBundleLevelMode) {
     if (curLevelNumber >= gm.GetLevelNumber()) gm.LevelCleared();
     ++gm.selectedLevel;
-    if (ui && ui->levelNumberText) ui->levelNumberText->setText("LEVEL " + std::to_string(gm.selectedLevel));
-    if (ui) ui->RandomizeMarvelousPng();
+    host.setLevelText("LEVEL " + std::to_string(gm.selectedLevel));
+    host.pickPraisePicture();
     GameEvents::levelComplete(curLevelNumber);
 
     const int L = gm.GetLevelNumber();
@@ -72,13 +70,16 @@ ef::Sequence LevelManager::CompletionSequence() {
         // the player move on.
         gm.BankCoins(coinsToGrant);
         coinsBanked_ = true;
-        if (ui) ui->OPEN_DIALOGUE(rateDialogue ? rateDialogue : ui->rate_us_dialogue);
+        if (rateDialogue)
+          host.openDialogue(*rateDialogue);
+        else
+          host.openDialogue(FlowDialogue::rate);
         rateAsked = true;
       }
     }
     if (!rateAsked) LoadNextLevel();  // else the rate dialogue's button calls CloseRateUs()
   } else {
-    if (ui && ui->levelNumberText) ui->levelNumberText->setText("");
+    host.setLevelText("");
     GameEvents::bundleLevelComplete(gm.bundleNumber, gm.bundleLevelNumber);
     ++gm.bundleLevelNumber;
     hasToShowIntAd = true;
@@ -92,17 +93,16 @@ ef::Sequence LevelManager::CompletionSequence() {
 }
 
 void LevelManager::completionEffects() {
-  MyVibrator::Play(VibrationType::failure);
-  if (auto* sfx = SFX_VFXManager::instance) {
-    if (saved::getInt(keys::kMaxAdStop, 0) != 1) sfx->PlayLevelCompletionParticles();
-    sfx->PlayGameCompletionSound();
-  }
+  GameHost& host = GameHost::current();
+  host.vibrate(VibrationType::failure, false);
+  if (saved::getInt(keys::kMaxAdStop, 0) != 1) host.playLevelCompletionParticles();
+  host.playSound(FlowSound::gameCompletion);
 }
 
 ef::Sequence LevelManager::FailureSequence() {
   co_await ef::wait(1.0);
-  MyVibrator::Play(VibrationType::warning);
-  if (UiManager::instance) UiManager::instance->OPEN_DIALOGUE(UiManager::instance->levelFailDialogue);
+  GameHost::current().vibrate(VibrationType::warning, false);
+  GameHost::current().openDialogue(FlowDialogue::levelFail);
 }
 
 // The next level of the extra set, or the selection after its last one; through the loading panel
@@ -154,11 +154,10 @@ void LevelManager::Lose3XCoinsOffer() {
     LoadNextLevel();
     return;
   }
-  if (auto* sfx = SFX_VFXManager::instance) {
-    sfx->PlayLevelCompletionParticles();
-    sfx->PlaySound(sfx->receiveItemSound);
-  }
-  if (auto* ui = UiManager::instance) ui->OPEN_DIALOGUE(ui->levelcompleteDialogue);
+  GameHost& host = GameHost::current();
+  host.playLevelCompletionParticles();
+  host.playSound(FlowSound::receiveItem);
+  host.openDialogue(FlowDialogue::levelComplete);
 }
 
 void LevelManager::ClaimBonusLevel() {

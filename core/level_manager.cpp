@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "core/analytics_facades.h"
+#include "core/game_host.h"
 #include "core/game_manager.h"
 #include "core/hint.h"
 #include "core/hint_picture.h"
@@ -18,7 +18,7 @@
 #include "engine/fields.h"
 #include "engine/scene_file.h"
 #include "engine/store.h"
-#include "ui/ui_manager.h"
+#include "services/analytics/analytics_facades.h"
 
 namespace everyfix {
 
@@ -42,7 +42,7 @@ void LevelManager::onDestroy() {
 }
 
 void LevelManager::start() {
-  if (UiManager::instance) UiManager::instance->isClickHome = false;
+  GameHost::current().clearPlayerLeaving();
   if (!LoadLevel()) return;
   auto& gm = GameManager::Instance();
   if (NotificationButton && saved::getInt(keys::kShowNotification, kNotificationPending) == kNotificationPending &&
@@ -61,8 +61,7 @@ bool LevelManager::LoadLevel() {
                          ? saved::getInt(keys::kLevelNumber, 0)
                          : gm.selectedLevel;
     // Players count levels from 1, as the completion screen does ("LEVEL " + the next index).
-    if (UiManager::instance && UiManager::instance->levelNumberText)
-      UiManager::instance->levelNumberText->setText(std::to_string(curLevelNumber + 1));
+    GameHost::current().setLevelText(std::to_string(curLevelNumber + 1));
     announceChapter();
     info = LevelCatalogue::at(levels, curLevelNumber);
   } else {
@@ -117,7 +116,7 @@ void LevelManager::announceChapter() {
   if (n <= 0 || n % 10 != 0 || n != GameManager::Instance().GetLevelNumber()) return;
   if (saved::getInt(keys::showNotificationFor(n), 0) != 0) return;
   ef::Prefs::Transaction saving;
-  if (UiManager::instance) UiManager::instance->OPEN_DIALOGUE(UiManager::instance->chapterDialogue);
+  GameHost::current().openDialogue(FlowDialogue::chapter);
   ef::Prefs::setInt(keys::kShowNotification, kNotificationPending);
   ef::Prefs::setInt(keys::showNotificationFor(n), 1);
   // Silent until the player closes a dialogue (closing any dialogue restores the volume).
@@ -138,10 +137,7 @@ void LevelManager::reportStart() {
 void LevelManager::loadNow(const std::string& sceneName) { ef::Engine::current().loadScene(sceneName); }
 
 void LevelManager::switchScene(const std::string& sceneName, bool showAds) {
-  if (UiManager::instance)
-    UiManager::instance->SwitchScene(sceneName, showAds);
-  else
-    loadNow(sceneName);
+  if (!GameHost::current().switchScene(sceneName, showAds)) loadNow(sceneName);
 }
 
 void LevelManager::fields(ef::FieldVisitor& v) {

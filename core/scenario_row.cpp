@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "core/analytics_facades.h"
 #include "core/game_manager.h"
 #include "core/saved_values.h"
 #include "engine/store.h"
 #include "services/ads/ads_manager.h"
+#include "services/analytics/analytics_facades.h"
 
 namespace everyfix {
 

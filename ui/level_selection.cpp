@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/analytics_facades.h"
 #include "core/game_manager.h"
 #include "core/pref_keys.h"
 #include "core/saved_values.h"
@@ -12,6 +11,7 @@
 #include "engine/store.h"
 #include "engine/tween.h"
 #include "presentation/vibration.h"
+#include "services/analytics/analytics_facades.h"
 #include "ui/level_selection_covers.h"
 #include "ui/pager.h"
 #include "ui/ui_manager.h"

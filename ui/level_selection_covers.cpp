@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <map>
 
-#include "core/analytics_facades.h"
 #include "core/game_manager.h"
 #include "core/hint_picture.h"
 #include "core/level_catalogue.h"
@@ -17,6 +16,7 @@
 #include "engine/time.h"
 #include "engine/tween.h"
 #include "services/ads/ads_manager.h"
+#include "services/analytics/analytics_facades.h"
 
 namespace everyfix {
 

@@ -1,6 +1,5 @@
 #include "ui/offers.h"
 
-#include "core/analytics_facades.h"
 #include "core/game_manager.h"
 #include "core/level_catalogue.h"
 #include "core/level_manager.h"
@@ -11,6 +10,7 @@
 #include "engine/store.h"
 #include "presentation/sfx_vfx_manager.h"
 #include "services/ads/ads_manager.h"
+#include "services/analytics/analytics_facades.h"
 #include "ui/level_selection_chapters.h"
 #include "ui/ui_action.h"
 #include "ui/ui_manager.h"

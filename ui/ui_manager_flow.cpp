@@ -1,6 +1,5 @@
 // The interface controller's scene switches, pause, settings toggles, rating and links.
 #include "core/ads_timer.h"
-#include "core/analytics_facades.h"
 #include "core/game_manager.h"
 #include "core/pref_keys.h"
 #include "core/saved_values.h"
@@ -10,6 +9,7 @@
 #include "engine/store.h"
 #include "engine/tween.h"
 #include "presentation/sfx_vfx_manager.h"
+#include "services/analytics/analytics_facades.h"
 #include "ui/ui_action.h"
 #include "ui/ui_manager.h"
 

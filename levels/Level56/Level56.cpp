@@ -1,13 +1,13 @@
 #include "levels/Level56/Level56.h"
 
-#include "core/game_manager.h"
+#include <algorithm>
+
 #include "core/level_registry.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "levels/Level56/Level56Fishes.h"
 #include "levels/Level56/Level56Hook.h"
-#include "presentation/vibration.h"
 
 namespace everyfix {
 
@@ -43,7 +43,7 @@ void Level56::growTiled(ef::SpriteRenderer* strip, float amount, float restWidth
 }
 
 void Level56::playCatchSound(Level56Hook* hook) {
-  if (!GameManager::Instance().CanPlaySounds()) return;
+  if (!Level::canPlaySounds()) return;
   if (hook && hook->hookSound) hook->hookSound->stop();
   if (!FishSoundSource) return;
   if (!catchClips_.empty()) {
@@ -65,7 +65,7 @@ void Level56::levelCleared() {
   // Fish keep biting after the bar is full; the level ends once.
   if (clearing_ || ended()) return;
   clearing_ = true;
-  MyVibrator::Stop();
+  Level::stopVibration();
   iconPulse_.kill();
   if (fishImg) fishImg->setActive(false);
   if (tickImg) tickImg->setActive(true);

@@ -5,7 +5,6 @@
 #include "engine/physics.h"
 #include "levels/Level56/Level56.h"
 #include "levels/Level56/Level56Hook.h"
-#include "presentation/vibration.h"
 
 namespace everyfix {
 
@@ -69,7 +68,7 @@ void Level56Fishes::onTriggerEnter(ef::Collider& other) {
 }
 
 void Level56Fishes::catchBy(Level56Hook* hook) {
-  MyVibrator::Play(VibrationType::rigid);
+  Level::vibrate(VibrationType::rigid);
   fishMovement.kill();
   hook->is_dragable = false;
   attach();

@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "core/analytics_facades.h"
 #include "core/pref_keys.h"
 #include "core/saved_values.h"
 #include "engine/fields.h"
@@ -10,6 +9,7 @@
 #include "engine/store.h"
 #include "services/ads/ad_revenue.h"
 #include "services/ads/ads_manager.h"
+#include "services/analytics/analytics_facades.h"
 
 namespace everyfix {
 

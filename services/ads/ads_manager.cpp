@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "core/analytics_facades.h"
 #include "core/pref_keys.h"
 #include "core/saved_values.h"
 #include "engine/engine.h"
@@ -11,6 +10,7 @@
 #include "engine/store.h"
 #include "services/ads/ad_revenue.h"
 #include "services/ads/admob.h"
+#include "services/analytics/analytics_facades.h"
 #include "services/analytics/analytics_services.h"
 
 namespace everyfix {

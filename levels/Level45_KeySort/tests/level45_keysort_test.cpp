@@ -5,11 +5,10 @@
 
 #include <vector>
 
-#include "core/level_catalogue.h"
 #include "core/pref_keys.h"
 #include "engine/input.h"
 #include "engine/physics.h"
-#include "flow_fixture.h"
+#include "level_fixture.h"
 #include "levels/Level45_KeySort/Level45_Key.h"
 #include "levels/Level45_KeySort/Level45_KeyHanger.h"
 #include "levels/Level45_KeySort/Level45_KeySort.h"
@@ -22,7 +21,7 @@ using Hook = Level45_KeyHanger;
 
 namespace {
 
-struct KeyLevel : everyfix::testing::FlowFixture {
+struct KeyLevel : everyfix::testing::LevelFixture {
 
   KeyLevel() {
     engine->addSystem(std::make_unique<ef::PhysicsSystem>());
@@ -32,10 +31,7 @@ struct KeyLevel : everyfix::testing::FlowFixture {
     VibrationLog::clear();
   }
   void enterLevel(bool simple) {
-    const int index = LevelCatalogue::mainIndexOf("Level45_KeySort");
-    ASSERT_GE(index, 0);
-    enterSelected(index, simple);
-    ASSERT_NE(lvl(), nullptr);
+    ASSERT_NE(play("Level45_KeySort", simple), nullptr);
     seconds(0.5);  // the keys settle in the tray
   }
   Level45_KeySort* lvl() { return level() ? dynamic_cast<Level45_KeySort*>(level()) : nullptr; }
@@ -236,7 +232,7 @@ TEST_F(KeyLevel, LockedKeysAndKeysAfterTheWinTakeNoInput) {
 
 TEST_F(KeyLevel, ScenarioPlayRestartsOneAndAHalfSecondsAfterTheWin) {
   enterLevel(false);
-  const std::string design = "level_" + std::to_string(gm().selectedLevel + 1) + "_reset_1";
+  const std::string design = designReport(1);
   EXPECT_EQ(designs(design), 1u) << "its one design";
   hang(key(0), 2);
   hang(key(1), 3);

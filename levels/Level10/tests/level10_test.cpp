@@ -9,13 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/level_catalogue.h"
 #include "core/pref_keys.h"
 #include "engine/audio.h"
 #include "engine/store.h"
 #include "engine/physics.h"
 #include "engine/tween.h"
-#include "flow_fixture.h"
+#include "level_fixture.h"
 #include "levels/Level10/Level10.h"
 #include "levels/Level10/Level10Weights.h"
 
@@ -24,14 +23,11 @@ using Weight = Level10Weights;
 
 namespace {
 
-struct BalanceLevel : everyfix::testing::FlowFixture {
+struct BalanceLevel : everyfix::testing::LevelFixture {
 
   BalanceLevel() { engine->addSystem(std::make_unique<ef::PhysicsSystem>()); }
   void enterLevel(bool simple) {
-    const int index = LevelCatalogue::mainIndexOf("Level10");
-    ASSERT_EQ(index, 7);
-    enterSelected(index, simple);
-    ASSERT_NE(lvl(), nullptr);
+    ASSERT_NE(play("Level10", simple), nullptr);
     frames(2);
   }
   Level10* lvl() { return level() ? dynamic_cast<Level10*>(level()) : nullptr; }

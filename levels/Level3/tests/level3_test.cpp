@@ -1,6 +1,6 @@
 // Nail hammering: hit forces and what each does, drops through the physics world, a nail going
 // fully in (once), the shake once per drop, the hand hint, and the nail designs of scenario play.
-#include "flow_fixture.h"
+#include "level_fixture.h"
 
 #include <cmath>
 #include <optional>
@@ -12,19 +12,16 @@
 #include "presentation/effects/camera_shake.h"
 
 using namespace everyfix;
-using everyfix::testing::FlowFixture;
+using everyfix::testing::LevelFixture;
 using ef::Vec2;
 
 namespace {
 
-constexpr int kPlace = 3;  // main-sequence place of the level
-
-struct NailLevel : FlowFixture {
+struct NailLevel : LevelFixture {
   NailLevel() { engine->addSystem(std::make_unique<ef::PhysicsSystem>()); }
 
   void enterLevel(bool simple) {
-    enterSelected(kPlace, simple);
-    ASSERT_NE(lvl(), nullptr);
+    ASSERT_NE(play("Level3", simple), nullptr);
     ASSERT_NE(hammer(), nullptr);
   }
   Level3* lvl() { return dynamic_cast<Level3*>(level()); }
@@ -304,15 +301,14 @@ TEST_F(NailLevel, ScenarioVisitsMoveTheNailDesignsOnByOne) {
     SCOPED_TRACE(c.stored.value_or(-100));
     if (c.stored) ef::Prefs::setInt(Level3::kLastNailKey, *c.stored);
     else ef::Prefs::deleteKey(Level3::kLastNailKey);
-    const std::string report = "level_4_reset_" + std::to_string(c.left);
-    const size_t reportsBefore = designs(report);
+    rec().clear();
     enterLevel(false);
     EXPECT_TRUE(shows(lvl()->allNails[0], c.left));
     EXPECT_TRUE(shows(lvl()->allNailCaps[0], c.left));
     EXPECT_TRUE(shows(lvl()->allNails[1], c.right));
     EXPECT_TRUE(shows(lvl()->allNailCaps[1], c.right));
     EXPECT_EQ(ef::Prefs::getInt(Level3::kLastNailKey), c.storedAfter);
-    EXPECT_EQ(designs(report), reportsBefore + 1) << "the left nail's design is reported";
+    EXPECT_EQ(designs(designReport(c.left)), 1u) << "the left nail's design is reported";
   }
 }
 

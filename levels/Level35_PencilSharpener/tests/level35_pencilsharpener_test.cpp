@@ -5,11 +5,10 @@
 
 #include <vector>
 
-#include "core/level_catalogue.h"
 #include "core/pref_keys.h"
 #include "engine/input.h"
 #include "engine/physics.h"
-#include "flow_fixture.h"
+#include "level_fixture.h"
 #include "levels/Level35_PencilSharpener/Level35_Pencil.h"
 #include "levels/Level35_PencilSharpener/Level35_PencilDetector.h"
 #include "levels/Level35_PencilSharpener/Level35_PencilSharpener.h"
@@ -24,7 +23,7 @@ namespace {
 
 constexpr float kPx = 1.0f / 192;  // world units per reference pixel
 
-struct PencilLevel : everyfix::testing::FlowFixture {
+struct PencilLevel : everyfix::testing::LevelFixture {
   double clockAtStart = 0;
 
   PencilLevel() {
@@ -35,10 +34,7 @@ struct PencilLevel : everyfix::testing::FlowFixture {
     VibrationLog::clear();
   }
   void enterLevel(bool simple) {
-    const int index = LevelCatalogue::mainIndexOf("Level35_PencilSharpener");
-    ASSERT_GE(index, 0);
-    enterSelected(index, simple);
-    ASSERT_NE(lvl(), nullptr);
+    ASSERT_NE(play("Level35_PencilSharpener", simple), nullptr);
     frames(2);  // pencils start; the physics world has seen them once
   }
   Sharpener* lvl() { return level() ? dynamic_cast<Sharpener*>(level()) : nullptr; }
@@ -314,7 +310,7 @@ TEST_F(PencilLevel, SortedValuesAndDuplicates) {
 
 TEST_F(PencilLevel, ScenarioPlayRestartsOneAndAHalfSecondsAfterTheWin) {
   enterLevel(false);
-  const std::string design = "level_" + std::to_string(gm().selectedLevel + 1) + "_reset_1";
+  const std::string design = designReport(1);
   EXPECT_EQ(designs(design), 1u) << "its one design";
   makeAllSharp();
   for (int i = 0; i < 4; ++i) dropInto(pencil(i), groove(i)->position());

@@ -1,7 +1,7 @@
 // The meat mincer: the meat's drag and return, its drop into the funnel, the crank that only turns
 // once the meat is in, what holding and letting go of the crank drive, the mince schedule (bounds,
 // a long frame that jumps windows), the clear in both arrangements, and the design cycle.
-#include "flow_fixture.h"
+#include "level_fixture.h"
 
 #include <cmath>
 
@@ -13,19 +13,16 @@
 #include "levels/Level37/Level37MinceHandle.h"
 
 using namespace everyfix;
-using everyfix::testing::FlowFixture;
+using everyfix::testing::LevelFixture;
 using ef::Vec2;
 
 namespace {
 
-constexpr int kPlace = 8;  // main-sequence place of the level
-
-struct MincerLevel : FlowFixture {
+struct MincerLevel : LevelFixture {
   MincerLevel() { engine->addSystem(std::make_unique<ef::PhysicsSystem>()); }
 
   void enterLevel(bool simple) {
-    enterSelected(kPlace, simple);
-    ASSERT_NE(lvl(), nullptr);
+    ASSERT_NE(play("Level37", simple), nullptr);
     ASSERT_NE(handle(), nullptr);
     ASSERT_NE(meat(), nullptr);
   }
@@ -270,7 +267,7 @@ TEST_F(MincerLevel, ScenarioShowsTheNextMeatItsMinceAndRestartsAfterTheClear) {
   ef::Prefs::deleteKey("Level37");
   enterLevel(false);
   EXPECT_EQ(lvl()->design(), 1);
-  EXPECT_EQ(designs("level_9_reset_1"), 1u);
+  EXPECT_EQ(designs(designReport(1)), 1u);
   EXPECT_TRUE(active("**/Meat/Meat_salmon"));
   EXPECT_FALSE(active("**/Meat/Meat_steak"));
   EXPECT_EQ(meat()->object().child(0)->name(), "Meat_salmon");

@@ -10,21 +10,20 @@
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/screen.h"
-#include "flow_fixture.h"
+#include "level_fixture.h"
 #include "levels/Level8/Level8.h"
 #include "levels/Level8/Level8Antena.h"
 
 using namespace everyfix;
-using everyfix::testing::FlowFixture;
+using everyfix::testing::LevelFixture;
 using ef::PlatformEvent;
 using ef::Vec2;
 
 namespace {
 
-constexpr int kPlace = 1;                // the level's place in the main sequence
 const Vec2 kHub{570, 858};               // the rods' hub on screen (image points): always on the antenna
 
-struct Antenna : FlowFixture {
+struct Antenna : LevelFixture {
   ef::InputSystem* input = nullptr;
   Vec2 pointer = kHub;
 
@@ -40,8 +39,7 @@ struct Antenna : FlowFixture {
   }
 
   void enterLevel(bool simple) {
-    enterSelected(kPlace, simple);
-    ASSERT_NE(level8(), nullptr) << "Level8 must sit at place " << kPlace;
+    ASSERT_NE(play("Level8", simple), nullptr);
   }
   void pastIntro() { seconds(0.85); }
   Level8* level8() { return dynamic_cast<Level8*>(level()); }
@@ -266,7 +264,7 @@ TEST_F(Antenna, ScenarioPlayCyclesTheCatsAndRestartsAfterTheEnding) {
     for (int d = 0; d < 3; ++d)
       EXPECT_EQ(level8()->allLevels[d]->activeSelf(), d == expected) << "design " << d;
     EXPECT_EQ(level8()->meowSound->clip()->name, "meow-" + std::to_string(expected + 1));
-    EXPECT_EQ(designs("level_2_reset_" + std::to_string(expected)), 1u) << "reported once per visit";
+    EXPECT_EQ(designs(designReport(expected)), 1u) << "reported once per visit";
     pastIntro();
     // A weak handle: a reloaded manager may take the freed one's address.
     ef::Ref<LevelManager> before = lm();

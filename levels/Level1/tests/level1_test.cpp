@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "flow_fixture.h"
+#include "level_fixture.h"
 #include "core/pref_keys.h"
 #include "engine/button.h"
 #include "levels/Level1/Level1.h"
@@ -12,7 +12,7 @@
 #include "services/ads/ads_manager.h"
 
 using namespace everyfix;
-using everyfix::testing::FlowFixture;
+using everyfix::testing::LevelFixture;
 
 namespace {
 
@@ -21,7 +21,7 @@ using everyfix::testing::HandNetwork;
 const std::vector<std::string> kLamps = {"CeilingOff", "CeilingOn0", "CeilingOn1", "CeilingOn2",
                                          "DeskOff",    "DeskOn",     "FloorOff",   "FloorOn"};
 
-struct LightSwitch : FlowFixture {
+struct LightSwitch : LevelFixture {
   HandNetwork network;
 
   LightSwitch() {
@@ -31,8 +31,8 @@ struct LightSwitch : FlowFixture {
   }
   ~LightSwitch() override { setRewardedProviderFactory(nullptr); }
 
-  void enterSimple() { enterSelected(0, true); }
-  void enterScenario() { enterSelected(0, false); }
+  void enterSimple() { ASSERT_NE(play("Level1", Arrangement::simple), nullptr); }
+  void enterScenario() { ASSERT_NE(play("Level1", Arrangement::scenario), nullptr); }
   Level1& l1() { return *dynamic_cast<Level1*>(level()); }
   ef::Object* part(const std::string& path) { return l1().object().find(path); }
   bool shown(const std::string& path) { return part(path) && part(path)->activeSelf(); }
@@ -60,7 +60,7 @@ TEST_F(LightSwitch, MainSequenceOnePressLightsTheRoomAndClearsTheLevel) {
   EXPECT_FALSE(shown("Scenarios")) << "no scenario row in the main sequence";
   EXPECT_TRUE(dark());
   EXPECT_EQ(lampOnShow(), "CeilingOff");
-  EXPECT_EQ(rec().count(EventKind::Design, "level_1_reset_1"), 0u) << "the template's design stays";
+  EXPECT_EQ(rec().count(EventKind::Design, designReport(1)), 0u) << "the template's design stays";
 
   pressSwitch();
   EXPECT_TRUE(l1().isOnState);
@@ -113,9 +113,9 @@ TEST_F(LightSwitch, ScenarioPlayEachLightOffShowsTheNextLampInPlace) {
     frames(2);
   }
   EXPECT_EQ(lm(), first) << "no reload while the pacing flag is down";
-  EXPECT_EQ(rec().count(EventKind::Design, "level_1_reset_1"), 2u);
-  EXPECT_EQ(rec().count(EventKind::Design, "level_1_reset_2"), 2u);
-  EXPECT_EQ(rec().count(EventKind::Design, "level_1_reset_0"), 1u);
+  EXPECT_EQ(rec().count(EventKind::Design, designReport(1)), 2u);
+  EXPECT_EQ(rec().count(EventKind::Design, designReport(2)), 2u);
+  EXPECT_EQ(rec().count(EventKind::Design, designReport(0)), 1u);
   EXPECT_TRUE(l1().btn->interactable);
   EXPECT_EQ(LevelOutcome::completions, 1) << "scenario play records the first success only";
 }
@@ -127,12 +127,12 @@ TEST_F(LightSwitch, ScenarioPlayLightOffWithThePacingFlagRestarts) {
   pacingFlag(true);
   pressSwitch();
   EXPECT_FALSE(AdsTimer::CanShowAd()) << "the restart takes the flag down";
-  EXPECT_EQ(rec().count(EventKind::Design, "level_1_reset_2"), 0u) << "no next design before the reload";
+  EXPECT_EQ(rec().count(EventKind::Design, designReport(2)), 0u) << "no next design before the reload";
   seconds(3.5);
   ASSERT_TRUE(first.expired() && lm());
   EXPECT_EQ(l1().curScenarioNumber, 0);
   EXPECT_TRUE(dark());
-  EXPECT_EQ(rec().count(EventKind::Design, "level_1_reset_2"), 1u) << "the new run shows the next design";
+  EXPECT_EQ(rec().count(EventKind::Design, designReport(2)), 1u) << "the new run shows the next design";
 }
 
 TEST_F(LightSwitch, AWatchedVideoOpensTheDeskLampInPlaceAndAClosedOneOpensNothing) {
@@ -151,7 +151,7 @@ TEST_F(LightSwitch, AWatchedVideoOpensTheDeskLampInPlaceAndAClosedOneOpensNothin
   EXPECT_EQ(l1().temp(), 1);
   network.watched();
   EXPECT_EQ(ef::Prefs::getInt("Level1Scenario1"), 1);
-  EXPECT_EQ(rec().count(EventKind::Design, "level_1_rev_1"), 1u);
+  EXPECT_EQ(rec().count(EventKind::Design, levelReport("rev", 1)), 1u);
   EXPECT_EQ(l1().curScenarioNumber, 1);
   EXPECT_FALSE(shown("Scenarios/Scenario1/Lock"));
   EXPECT_FALSE(l1().isOnState);

@@ -1,4 +1,4 @@
-#include "core/analytics_facades.h"
+#include "services/analytics/analytics_facades.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,19 +8,17 @@
 #include "core/pref_keys.h"
 #include "engine/input.h"
 #include "engine/physics.h"
-#include "flow_fixture.h"
+#include "level_fixture.h"
 #include "levels/Level57/Level57.h"
 #include "levels/Level57/Level57Bugs.h"
 #include "levels/Level57/Level57FrogController.h"
 
 using namespace everyfix;
-using everyfix::testing::FlowFixture;
+using everyfix::testing::LevelFixture;
 
 namespace {
 
-constexpr int kFrogPlace = 6;  // the level's place in the main sequence
-
-struct FrogLevel : FlowFixture {
+struct FrogLevel : LevelFixture {
   Level57* frog = nullptr;
   Level57FrogController* ctl = nullptr;
   std::vector<ef::Object*> flies;
@@ -29,7 +27,7 @@ struct FrogLevel : FlowFixture {
   FrogLevel() { engine->addSystem(std::make_unique<ef::PhysicsSystem>()); }
 
   void enterFrog(bool simple) {
-    enterSelected(kFrogPlace, simple);
+    ASSERT_NE(play("Level57", simple), nullptr);
     frames(1);  // the level's own components start
     frog = dynamic_cast<Level57*>(level());
     ASSERT_NE(frog, nullptr);
@@ -204,7 +202,7 @@ TEST_F(FrogLevel, TheFifthFlyEndsTheLevelInEitherArrangement) {
       ASSERT_NE(level(), nullptr);
       EXPECT_TRUE(before.expired()) << "scenario play restarts the level a second after the win";
       EXPECT_EQ(dynamic_cast<Level57*>(level())->flyCounter, 0);
-      EXPECT_EQ(designs("level_7_reset_1"), 2u) << "one design, reported at every start";
+      EXPECT_EQ(designs(designReport(1)), 2u) << "one design, reported at every start";
     }
   }
 }

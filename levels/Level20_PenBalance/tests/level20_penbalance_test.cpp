@@ -1,7 +1,7 @@
 // Pen balancing: the lean growing by itself and under the finger, the fall through the physics
 // world and the in-place reset, the clock and its win, the hand's band, and everything an ending
 // must switch off (warning buzz, ticking).
-#include "flow_fixture.h"
+#include "level_fixture.h"
 
 #include <cmath>
 
@@ -15,15 +15,13 @@
 #include "levels/Level20_PenBalance/Level20_PenBalance.h"
 
 using namespace everyfix;
-using everyfix::testing::FlowFixture;
+using everyfix::testing::LevelFixture;
 using ef::PlatformEvent;
 using ef::Vec2;
 
 namespace {
 
-constexpr int kPlace = 9;  // main-sequence place of the level
-
-struct PenLevel : FlowFixture {
+struct PenLevel : LevelFixture {
   ef::InputSystem* input = nullptr;
 
   PenLevel() {
@@ -41,8 +39,7 @@ struct PenLevel : FlowFixture {
   }
 
   void enterLevel(bool simple) {
-    enterSelected(kPlace, simple);
-    ASSERT_NE(lvl(), nullptr);
+    ASSERT_NE(play("Level20_PenBalance", simple), nullptr);
   }
   Level20_PenBalance* lvl() { return dynamic_cast<Level20_PenBalance*>(level()); }
   Level20_Hand* hand() { return lvl()->_hand; }

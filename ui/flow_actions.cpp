@@ -1,6 +1,7 @@
-// The level flow's operations as button actions, so the interface and flow scene files bind
-// their buttons by name ("LevelManager.CloseRateUs" ...). Each runs on the live manager.
+// The operations of the game core as button actions, so the interface and flow scene files bind
+// their buttons by name ("LevelManager.CloseRateUs" ...). Each runs on the live object.
 #include "core/hint.h"
+#include "core/internet_check.h"
 #include "core/level_manager.h"
 #include "ui/ui_action.h"
 
@@ -34,6 +35,13 @@ UiActionRegistrar hintButton("Hint.OnClickHintUIBtn", [](const UiActionCall& c) 
 });
 UiActionRegistrar hintBulb("HintBulb.OnClickBulb", [](const UiActionCall& c) {
   if (auto* b = c.self.getComponent<HintBulb>()) b->OnClickBulb();
+});
+
+// The no-network dialogue's OK button names the watcher of its own scene.
+UiActionRegistrar networkOk("InternetConnectivityCheck.OnClickOKtoCheckConnection", [](const UiActionCall& c) {
+  auto* check = c.target ? c.target->getComponent<InternetConnectivityCheck>()
+                         : c.self.scene().findComponent<InternetConnectivityCheck>();
+  if (check) check->OnClickOKtoCheckConnection();
 });
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Tissue box: the vertical pull and its floor, a tissue coming out (once, without a duplicate
 // snapping back), the counter's digits, the idle hand and what hides it, the sound setting on
 // every sound, and the boxes of scenario play.
-#include "flow_fixture.h"
+#include "level_fixture.h"
 
 #include "core/pref_keys.h"
 
@@ -14,18 +14,16 @@
 #include "levels/Level11/Level11TissueRotate.h"
 
 using namespace everyfix;
-using everyfix::testing::FlowFixture;
+using everyfix::testing::LevelFixture;
 using ef::PlatformEvent;
 using ef::Vec2;
 
 namespace {
 
-constexpr int kPlace = 2;  // main-sequence place of the level
-
 // Screen points (reference pixels, y down) from world points: the camera's half-height is 5.
 Vec2 screenOf(Vec2 world) { return {540 + world.x * 192, 960 - world.y * 192}; }
 
-struct TissueBox : FlowFixture {
+struct TissueBox : LevelFixture {
   ef::InputSystem* input = nullptr;
   Vec2 pointer{};
 
@@ -41,8 +39,7 @@ struct TissueBox : FlowFixture {
 
   void enterLevel(bool simple) {
     ef::Prefs::setInt(keys::kSounds, 0);  // on
-    enterSelected(kPlace, simple);
-    ASSERT_NE(lvl(), nullptr) << "Level11 must sit at place " << kPlace;
+    ASSERT_NE(play("Level11", simple), nullptr);
     ASSERT_NE(tissue(), nullptr);
   }
   Level11* lvl() { return dynamic_cast<Level11*>(level()); }
