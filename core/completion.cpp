@@ -34,6 +34,7 @@ void LevelManager::ShowLevelFailDialogue() { startSequence(FailureSequence()); }
 ef::Sequence LevelManager::CompletionSequence() {
   auto& gm = GameManager::Instance();
   show(hintBtn, false);
+  show(nextLevelButton, false);
   co_await ef::wait(1.5);
 
   if (SFX_VFXManager::instance) SFX_VFXManager::instance->PlaySound(SFX_VFXManager::instance->thumbsUpSound);

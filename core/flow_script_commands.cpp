@@ -5,6 +5,13 @@
 //   play TestLevel scenario  # the first main-sequence place that holds that level
 //   play menu             # as the main menu's play button: the saved frontier, simple
 //   bundle 2 0            # extra set 2, its first level
+//   level clear           # the running level reaches its success, as if the player solved it
+//   level fail            # ... or its failure
+//
+// `level clear` goes the level's own way: in the main sequence (and an extra set) its success
+// runs the level's completion (its own ending, then the completion sequence); in scenario play
+// the success is recorded and the level restarts 1 s later, as scenario levels do after their
+// ending. A level whose run already ended ignores both, as it ignores a second win.
 //
 // The level reports are counted from the last `play`, `bundle` or `clear logs`.
 #include <cctype>
@@ -12,6 +19,7 @@
 #include "core/game_manager.h"
 #include "core/level.h"
 #include "core/level_catalogue.h"
+#include "core/level_manager.h"
 #include "engine/driver.h"
 #include "engine/script_runner.h"
 
@@ -32,7 +40,23 @@ void enterLevels(ef::ScriptDriver& d) {
   d.stepFrames(2);  // the load happens at the end of the first, the level starts in the second
 }
 
+Level& runningLevel() {
+  LevelManager* lm = LevelManager::instance;
+  if (!lm || !lm->curLevelComponent) throw ef::ScriptError("no level is running");
+  return *lm->curLevelComponent;
+}
+
 void addFlowCommands(ef::ScriptDriver& d) {
+  d.addCommand("level", [&d](const ef::ScriptArgs& a) {
+    if (a[1] != "clear" && a[1] != "fail") throw ef::ScriptError("use: level clear|fail");
+    Level& level = runningLevel();
+    if (a[1] == "fail") {
+      level.markFailed();
+    } else if (level.markCleared() && !Level::isSimple()) {
+      level.invoke("ResetLevel", 1.0f, [&level] { level.ResetLevelWithAd(); });
+    }
+    d.stepFrames(1);
+  });
   d.addCommand("play", [&d](const ef::ScriptArgs& a) {
     auto& gm = GameManager::Instance();
     gm.isBundleLevelMode = false;

@@ -65,7 +65,7 @@ class InputSystem : public System {
   /// Interface object with a handler under a screen point, or null (no events sent).
   Object* interfaceTargetAt(Vec2 screen) const;
 
-  Event<> onBack;  ///< the phone's back button (Escape on the desktop)
+  Event<> onBack;  ///< the phone's back button (Escape and the mouse's back button on the desktop)
 
  private:
   Object* pickTarget(Vec2 screen, bool& viaInterface) const;
