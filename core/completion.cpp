@@ -47,7 +47,9 @@ ef::Sequence LevelManager::CompletionSequence() {
   if (!gm.isBundleLevelMode) {
     if (curLevelNumber >= gm.GetLevelNumber()) gm.LevelCleared();
     ++gm.selectedLevel;
-    if (ui && ui->levelNumberText) ui->levelNumberText->setText("LEVEL " + std::to_string(gm.selectedLevel));
+    // The top bar's label already says "LEVEL" over this text: the number alone, the one the
+    // player read all along (the level just cleared, counted from 1).
+    if (ui && ui->levelNumberText) ui->levelNumberText->setText(std::to_string(curLevelNumber + 1));
     if (ui) ui->RandomizeMarvelousPng();
     GameEvents::levelComplete(curLevelNumber);
 
