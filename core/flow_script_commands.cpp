@@ -6,6 +6,13 @@
 //   play menu             # as the main menu's play button: the saved frontier, simple
 //   bundle 2 0            # extra set 2, its first level
 //   levels tests/scripts/test_levels.json   # these level lists for the rest of the script
+//   level clear           # the running level reaches its success, as if the player solved it
+//   level fail            # ... or its failure
+//
+// `level clear` goes the level's own way: in the main sequence (and an extra set) its success
+// runs the level's completion (its own ending, then the completion sequence); in scenario play
+// the success is recorded and the level restarts 1 s later, as scenario levels do after their
+// ending. A level whose run already ended ignores both, as it ignores a second win.
 //
 // The level reports are counted from the last `play`, `bundle` or `clear logs`. A script that
 // needs particular levels at particular places (the test level at place 11, say) installs lists
@@ -18,6 +25,7 @@
 #include "core/game_manager.h"
 #include "core/level.h"
 #include "core/level_catalogue.h"
+#include "core/level_manager.h"
 #include "engine/driver.h"
 #include "engine/script_runner.h"
 
@@ -39,6 +47,12 @@ void enterLevels(ef::ScriptDriver& d) {
   d.stepFrames(2);  // the load happens at the end of the first, the level starts in the second
 }
 
+Level& runningLevel() {
+  LevelManager* lm = LevelManager::instance;
+  if (!lm || !lm->curLevelComponent) throw ef::ScriptError("no level is running");
+  return *lm->curLevelComponent;
+}
+
 void addFlowCommands(ef::ScriptDriver& d) {
   // The script's own lists live as long as the driver: the game's come back when the script ends.
   auto lists = std::make_shared<std::optional<LevelCatalogue::Scoped>>();
@@ -48,6 +62,16 @@ void addFlowCommands(ef::ScriptDriver& d) {
     auto read = LevelCatalogue::read(std::filesystem::path(EVERYFIX_ASSET_DIR) / a[1], error);
     if (!read) throw ef::ScriptError(error);
     lists->emplace(std::move(*read));
+  });
+  d.addCommand("level", [&d](const ef::ScriptArgs& a) {
+    if (a[1] != "clear" && a[1] != "fail") throw ef::ScriptError("use: level clear|fail");
+    Level& level = runningLevel();
+    if (a[1] == "fail") {
+      level.markFailed();
+    } else if (level.markCleared() && !Level::isSimple()) {
+      level.invoke("ResetLevel", 1.0f, [&level] { level.ResetLevelWithAd(); });
+    }
+    d.stepFrames(1);
   });
   d.addCommand("play", [&d](const ef::ScriptArgs& a) {
     auto& gm = GameManager::Instance();

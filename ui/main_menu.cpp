@@ -7,6 +7,7 @@
 #include "core/saved_values.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
+#include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/services.h"
 #include "engine/store.h"
@@ -56,6 +57,15 @@ void MainMenu::OnClickPlay() {
   if (target == "Levels") GameManager::Instance().isSimpleLevelSelection = true;
   if (UiManager::instance) UiManager::instance->SwitchSceneWithoutBanner(target, false);
   ef::Engine::current().loadScene(target);
+}
+
+void MainMenu::update() {
+  if (ef::Input::backPressed() && !isClicked) LeaveGame();
+}
+
+void MainMenu::LeaveGame() {
+  ef::logLine("Leaving the game");
+  ef::Engine::current().quit();
 }
 
 void MainMenu::fields(ef::FieldVisitor& v) {

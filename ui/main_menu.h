@@ -39,8 +39,12 @@ class MainMenu : public ef::Component {
   void OnClickPlay();
   /// The scene the play action leads to now: "Levels" or "LevelSelection".
   static std::string playTarget();
+  /// The phone's back key in the menu: the game ends. Every saved value is written when it is set,
+  /// so the settings are already on disk; the store closes with the application.
+  void LeaveGame();
 
   void start() override;
+  void update() override;
   void fields(ef::FieldVisitor& v) override;
 
  private:

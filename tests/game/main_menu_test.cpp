@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "core/game_manager.h"
 #include "core/pref_keys.h"
@@ -55,6 +56,30 @@ TEST_F(MenuTest, PlayLeadsIntoTheSequenceUntilItIsFinished) {
     EXPECT_TRUE(menu->isClicked);
     EXPECT_EQ(e.pendingScene(), c.target) << c.progress;
     EXPECT_EQ(gm.isSimpleLevelSelection, c.simpleAfter) << c.progress;
+  }
+}
+
+// The phone's back key in the menu ends the game, with what the player set already in the file;
+// once the play action has started, the key no longer stops it.
+TEST_F(MenuTest, BackLeavesTheGameWithTheSettingsSaved) {
+  const std::string dir = std::string(EVERYFIX_TEST_TMP) + "/menu-back";
+  std::filesystem::remove_all(dir);
+  for (bool playing : {false, true}) {
+    SCOPED_TRACE(playing);
+    auto file = ef::PrefStore::openInDir(dir);
+    ef::PrefStore::Scoped scoped(*file);
+    ef::Engine e;
+    auto* input = e.addSystem(std::make_unique<ef::InputSystem>());
+    for (const char* n : {"Levels", "LevelSelection"}) e.registerScene(n, [](ef::Scene&) {});
+    auto* menu = e.scene().create("Menu")->addComponent<MainMenu>();
+    e.frame(1.0 / 60);
+    ef::Prefs::setInt(keys::kMusic, 1);  // the player switched the music off
+    if (playing) menu->OnClickPlay();
+    input->push({ef::PlatformEvent::Type::Back, {}});
+    e.frame(1.0 / 60);
+    EXPECT_EQ(e.quitRequested(), !playing);
+    file.reset();
+    EXPECT_EQ(ef::PrefStore::openInDir(dir)->getInt(keys::kMusic, 0), 1);
   }
 }
 
