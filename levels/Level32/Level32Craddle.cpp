@@ -30,7 +30,6 @@ void Level32Craddle::start() {
   }
   if (cryingSign) tween = ef::tween::scale(cryingSign, 0.0f, rng.range(0.5f, 0.8f)).loops(-1, ef::Loop::Yoyo);
   if (sleepSign) sleepSign->setActive(false);
-  if (babyCryingSource) babyCryingSource->setLoop(true);
   if (_script) _script->playSound(babyCryingSource);
   startSequence(intro());
 }

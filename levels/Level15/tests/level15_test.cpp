@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/pref_keys.h"
+#include "engine/button.h"
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/screen.h"
@@ -90,17 +91,20 @@ TEST(BallTossCounter, TwoDigitsWithALeadingZeroBelowTen) {
 }
 
 // Swipes through the real pointer: up the screen is +y, and only a touch that began while the
-// ball rested throws, when the ball still rests as it ends.
+// ball rested throws, when the ball still rests as it ends; a touch on a button of the interface
+// is the button's.
 TEST_F(BallToss, OnlyASwipeStartedAndEndedAtRestThrows) {
   enum class Ball { rests, moves };
   const struct {
     const char* name;
     Ball atPress, atRelease;
+    bool onButton;  // the touch began on a button of the interface
     bool throws;
   } cases[] = {
-      {"at rest throughout", Ball::rests, Ball::rests, true},
-      {"started while it rolled, ended at rest", Ball::moves, Ball::rests, false},
-      {"started at rest, ended while it rolled", Ball::rests, Ball::moves, false},
+      {"at rest throughout", Ball::rests, Ball::rests, false, true},
+      {"started while it rolled, ended at rest", Ball::moves, Ball::rests, false, false},
+      {"started at rest, ended while it rolled", Ball::rests, Ball::moves, false, false},
+      {"started on a button", Ball::rests, Ball::rests, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,6 +115,9 @@ TEST_F(BallToss, OnlyASwipeStartedAndEndedAtRestThrows) {
     const Vec2 from = imageOf(rb.position());
     const Vec2 to = from + Vec2{200, -400};  // up and to the right on the screen
     if (c.atPress == Ball::moves) rb.setVelocity({0.6f, 0});
+    ef::Object* button = engine->scene().create("Button");
+    button->addComponent<ef::Button>();
+    if (c.onButton) input->setInterfacePicker([button](Vec2, std::vector<ef::Object*>& out) { out.push_back(button); });
     const uint64_t mark = sounds().mark();
     fingerDown(from);
     if (c.atPress == Ball::moves) {
@@ -120,6 +127,7 @@ TEST_F(BallToss, OnlyASwipeStartedAndEndedAtRestThrows) {
     }
     if (c.atRelease == Ball::moves) rb.setVelocity({0.6f, 0});
     fingerUp(to);
+    input->setInterfacePicker({});
     const Vec2 v = rb.velocity();
     if (c.throws) {
       EXPECT_GT(v.y, 3.0f) << "thrown upwards";
