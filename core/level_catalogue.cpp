@@ -26,6 +26,7 @@ const std::vector<std::string>& LevelCatalogue::mainSequence() {
     l[9] = "Level20_PenBalance";
     l[10] = "Level35_PencilSharpener";
     l[49] = "Level70";
+    l[50] = "Level71";
     return l;
   }();
   return list;

@@ -36,12 +36,17 @@ struct InterfaceLevelFixture : FlowFixture {
     });
   }
 
-  /// Enters the level by its class name from a selection, in either arrangement.
+  /// Enters the level by its class name from a selection, in either arrangement. A chapter
+  /// announced at the level's place is closed, as a player would.
   void enterLevel(const std::string& name, bool simple) {
     const int index = LevelCatalogue::mainIndexOf(name);
     ASSERT_GE(index, 0) << name << " is not in the main sequence";
     enterSelected(index, simple);
     ASSERT_NE(level(), nullptr);
+    if (ui() && ui()->activeDialogue && ui()->activeDialogue->activeInHierarchy()) {
+      ui()->CLOSE_DIALOGUE();
+      seconds(0.4);
+    }
   }
 
   /// Where an object's rectangle centre is on screen, in image points.
