@@ -27,6 +27,7 @@ const std::vector<std::string>& LevelCatalogue::mainSequence() {
     l[10] = "Level35_PencilSharpener";
     l[49] = "Level70";
     l[50] = "Level71";
+    l[51] = "Level72";
     return l;
   }();
   return list;
