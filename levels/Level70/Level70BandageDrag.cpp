@@ -1,7 +1,5 @@
 #include "levels/Level70/Level70BandageDrag.h"
 
-#include <algorithm>
-
 #include "engine/fields.h"
 #include "engine/physics.h"
 #include "engine/tween.h"
@@ -19,13 +17,6 @@ void Level70BandageDrag::onPointerDown(const ef::PointerEvent& e) {
   if (!is_dragable) return;
   Draggable::onPointerDown(e);
   if (_Script) _Script->playSound(pickSound);
-}
-
-void Level70BandageDrag::moveTowards(ef::Vec2 target) {
-  // TODO(level kit): use the drag family's clamp once it lands.
-  target.x = std::clamp(target.x, std::min(dragMin.x, dragMax.x), std::max(dragMin.x, dragMax.x));
-  target.y = std::clamp(target.y, std::min(dragMin.y, dragMax.y), std::max(dragMin.y, dragMax.y));
-  Draggable::moveTowards(target);
 }
 
 void Level70BandageDrag::onTriggerEnter(ef::Collider& other) {
@@ -51,8 +42,6 @@ void Level70BandageDrag::fields(ef::FieldVisitor& v) {
   v.field("rectTransform", rectTransform);
   v.field("targetObj", targetObj);
   v.field("old_position", old_position);
-  v.field("dragMin", dragMin);
-  v.field("dragMax", dragMax);
   v.field("pickSound", pickSound);
   v.field("applySound", applySound);
 }

@@ -7,8 +7,8 @@
 // Traps:
 //  - Only the first touch snaps; the pad no longer drags after it, so a finger still moving does
 //    not pull it off the forehead.
-//  - The pad is kept inside `dragMin`..`dragMax` (anchored position, reference pixels): let go
-//    under the top bar it could no longer be picked up again.
+//  - The template bands the pad (clampX/clampY, anchored reference pixels) below the top bar: let
+//    go under the bar it could no longer be picked up again.
 #pragma once
 
 #include "engine/audio.h"
@@ -28,8 +28,6 @@ class Level70BandageDrag : public ef::Draggable {
   ef::Canvas* canvas = nullptr;           ///< the interface canvas (first in the scene) when not set
   ef::Object* rectTransform = nullptr;    ///< the pad's own rectangle
   ef::Object* targetObj = nullptr;        ///< the spot the pad snapped to
-  ef::Vec2 dragMin{-420, -860};           ///< lowest anchored position the finger can take it to
-  ef::Vec2 dragMax{420, 690};             ///< highest
   ef::AudioSource* pickSound = nullptr;   ///< the pad lifted
   ef::AudioSource* applySound = nullptr;  ///< the pad pressed onto the forehead
 
@@ -42,7 +40,6 @@ class Level70BandageDrag : public ef::Draggable {
   void fields(ef::FieldVisitor& v) override;
 
  protected:
-  void moveTowards(ef::Vec2 target) override;
   /// Let go, the pad stays where it is.
   void returnToStart() override {}
 

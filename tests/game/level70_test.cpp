@@ -54,7 +54,7 @@ TEST_F(FeverPad, ThePadFollowsTheFingerStaysWhereLetGoAndNeverGoesUnderTheTopBar
   // stops below the bar, where it can still be taken.
   drag({540, 1300}, {900, 40}, 0.4);
   const Vec2 kept = padAt();
-  EXPECT_NEAR(kept.y, 960 - pad()->dragMax.y, 0.5f);
+  EXPECT_NEAR(kept.y, 960 - pad()->clampMax.y, 0.5f);
   EXPECT_NEAR(kept.x, 900, 0.5f) << "only the height is held back";
   drag(kept, {700, 1400}, 0.3);
   EXPECT_LT(dist(padAt(), {700, 1400}), 0.5f);
