@@ -55,7 +55,7 @@ TEST_F(Socks, ASockSwapsWithTheSameSideOfTheClipItIsDroppedOnAndOtherwiseGoesBac
     const Vec2 home = at(s);
     Level72_SockDrag* other = c.onto ? &sock(c.onto, c.left) : nullptr;
     const Vec2 otherHome = other ? at(*other) : Vec2{};
-    const Vec2 to = c.onto ? pointOf(clipPath(c.onto)) : Vec2{500, 1270};
+    const Vec2 to = c.onto ? pointOf(clipPath(c.onto)) : Vec2{500, 1345};
     drop(s, to);
     if (c.swaps) {
       EXPECT_EQ(&sock(c.onto, c.left), &s);
