@@ -3,6 +3,7 @@
 // input system, so a press lands on whatever a player would hit there (a key, a sock, the top
 // bar) and drags carry the finger's movement. Points are image points of the reference screen
 // (origin top left, y down), as in the solution scripts.
+// TODO(level kit): build on the level test fixture that enters a level by class name once it lands.
 #pragma once
 
 #include <memory>
