@@ -163,3 +163,24 @@ TEST_F(Socks, ALayoutThatMatchesFromTheStartWaitsForASwap) {
   drop(sock(1, true), pointOf(clipPath(4)));
   EXPECT_EQ(LevelOutcome::completions, 1);
 }
+
+TEST_F(Socks, ADropOnSomethingThatHoldsNoSocksPutsTheSockBack) {
+  enter(true);
+  // A "Basket" without a clip behind it (or without a sock on that side) takes no swap: the sock
+  // must not be left hanging in the air with its box off.
+  ef::Object* stray = engine->scene().createRect("Stray", find("**/Level72"), {300, 300});
+  stray->setTag(Level72_SockSet::kTag);
+  Level72_SockDrag& s = sock(2, true);
+  const Vec2 home = at(s);
+  fingerDown(home);
+  fingerTo(home + Vec2{0, 300}, 0.2);
+  s.targetObj = stray;
+  fingerUp();
+  seconds(0.7);
+  EXPECT_EQ(&sock(2, true), &s);
+  EXPECT_LT((at(s) - home).length(), 0.5f);
+  EXPECT_FALSE(s.isMoving);
+  EXPECT_TRUE(lvl()->acceptsInput());
+  drop(s, pointOf(clipPath(1)));
+  EXPECT_EQ(&sock(1, true), &s) << "and it still swaps afterwards";
+}
