@@ -1,27 +1,25 @@
-// A level built of interface elements, played with a real finger: the gameplay scene with physics
-// (triggers on interface rectangles), a headless renderer for the interface ray cast and the
-// input system, so a press lands on whatever a player would hit there (a key, a sock, the top
-// bar) and drags carry the finger's movement. Points are image points of the reference screen
-// (origin top left, y down), as in the solution scripts.
-// TODO(level kit): build on the level test fixture that enters a level by class name once it lands.
+// A level built of interface elements, played with a real finger: the level fixture's gameplay
+// scene with physics added (triggers on interface rectangles), a headless renderer for the
+// interface ray cast and the input system, so a press lands on whatever a player would hit there
+// (a key, a sock, the top bar) and drags carry the finger's movement. Points are image points of
+// the reference screen (origin top left, y down), as in the solution scripts.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/level_catalogue.h"
 #include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/platform.h"
 #include "engine/render.h"
 #include "engine/screen.h"
-#include "flow_fixture.h"
+#include "level_fixture.h"
 
 namespace everyfix::testing {
 
-struct InterfaceLevelFixture : FlowFixture {
+struct InterfaceLevelFixture : LevelFixture {
   std::unique_ptr<ef::Platform> platform = ef::createPlatform({.headless = true});
   ef::InputSystem* input = nullptr;
   ef::Vec2 finger{};
@@ -37,17 +35,10 @@ struct InterfaceLevelFixture : FlowFixture {
     });
   }
 
-  /// Enters the level by its class name from a selection, in either arrangement. A chapter
-  /// announced at the level's place is closed, as a player would.
-  void enterLevel(const std::string& name, bool simple) {
-    const int index = LevelCatalogue::mainIndexOf(name);
-    ASSERT_GE(index, 0) << name << " is not in the main sequence";
-    enterSelected(index, simple);
-    ASSERT_NE(level(), nullptr);
-    if (ui() && ui()->activeDialogue && ui()->activeDialogue->activeInHierarchy()) {
-      ui()->CLOSE_DIALOGUE();
-      seconds(0.4);
-    }
+  /// Enters the level by its class name from a selection, in either arrangement.
+  template <class L>
+  L* enterLevel(const std::string& name, bool simple) {
+    return play<L>(name, simple ? Arrangement::simple : Arrangement::scenario);
   }
 
   /// Where an object's rectangle centre is on screen, in image points.

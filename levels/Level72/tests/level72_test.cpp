@@ -2,7 +2,6 @@
 // on its own side, anywhere else it goes back; the drop target is the last clip entered after the
 // last one left; no sock takes the finger while a swap is moving; the level ends, once, when
 // every clip holds a pair and only after a swap has landed.
-// TODO(level kit): move into levels/Level72/ with the level test fixture once it lands.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,8 +21,7 @@ constexpr int kStart[6][2] = {{0, 1}, {1, 2}, {2, 0}, {4, 3}, {3, 5}, {5, 4}};
 
 struct Socks : everyfix::testing::InterfaceLevelFixture {
   void enter(bool simple) {
-    enterLevel("Level72", simple);
-    ASSERT_NE(lvl(), nullptr);
+    ASSERT_NE((enterLevel<Level72>("Level72", simple)), nullptr);
   }
   Level72* lvl() { return dynamic_cast<Level72*>(level()); }
   static std::string clipPath(int k) { return "**/Level72/Clips/Clip" + std::to_string(k); }

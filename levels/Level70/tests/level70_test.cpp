@@ -2,7 +2,6 @@
 // go (but never under the top bar), the snap onto the forehead in the middle of a drag, the
 // ending on its clock, one ending however often the forehead is touched, and the full completion
 // in scenario play too.
-// TODO(level kit): move into levels/Level70/ with the level test fixture once it lands.
 #include <gtest/gtest.h>
 
 #include "core/pref_keys.h"
@@ -18,8 +17,7 @@ namespace {
 
 struct FeverPad : everyfix::testing::InterfaceLevelFixture {
   void enter(bool simple) {
-    enterLevel("Level70", simple);
-    ASSERT_NE(lvl(), nullptr);
+    ASSERT_NE((enterLevel<Level70>("Level70", simple)), nullptr);
   }
   Level70* lvl() { return dynamic_cast<Level70*>(level()); }
   Level70BandageDrag* pad() { return find("**/Level70/Pad")->getComponent<Level70BandageDrag>(); }
@@ -124,7 +122,7 @@ TEST_F(FeverPad, ScenarioPlayEndsWithTheFullCompletionAndTheFingerMovesNothingAf
   fingerUp();
   seconds(4.4);
   EXPECT_EQ(LevelOutcome::completions, 1);
-  EXPECT_EQ(designs("level_" + std::to_string(gm().selectedLevel + 1) + "_reset_1"), 0u) << "no designs";
+  EXPECT_EQ(designs(designReport(1)), 0u) << "no designs";
   seconds(1.6);
   EXPECT_TRUE(active("**/thumbsUp") || lm()->levelCompleteCalled) << "the completion sequence runs";
   const Vec2 padGone = padAt();

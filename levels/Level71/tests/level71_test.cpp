@@ -2,7 +2,6 @@
 // most, the delete key), the call that completes 2.2 s later only for exactly the number on the
 // note, the red digits and the restart otherwise, and that restart giving way to a player who
 // leaves by the back key. A dead pad during the call and after the end.
-// TODO(level kit): move into levels/Level71/ with the level test fixture once it lands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,8 +19,7 @@ namespace {
 
 struct Phone : everyfix::testing::InterfaceLevelFixture {
   void enter(bool simple) {
-    enterLevel("Level71", simple);
-    ASSERT_NE(lvl(), nullptr);
+    ASSERT_NE((enterLevel<Level71>("Level71", simple)), nullptr);
   }
   Level71* lvl() { return dynamic_cast<Level71*>(level()); }
   /// Presses keys as a player: a digit, 'D' for delete, 'C' for call.
