@@ -25,6 +25,9 @@ const std::vector<std::string>& LevelCatalogue::mainSequence() {
     l[8] = "Level37";
     l[9] = "Level20_PenBalance";
     l[10] = "Level35_PencilSharpener";
+    l[52] = "Level9";
+    l[53] = "Level14";
+    l[54] = "Level16";
     return l;
   }();
   return list;
