@@ -73,8 +73,10 @@ bool Level::markFailed() {
 }
 
 void Level::playSound(ef::AudioSource* source) const {
-  if (source && GameManager::Instance().CanPlaySounds()) source->play();
+  if (source && soundsOn()) source->play();
 }
+
+bool Level::soundsOn() { return GameManager::Instance().CanPlaySounds(); }
 
 bool Level::isSimple() {
   const auto& gm = GameManager::Instance();

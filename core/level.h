@@ -75,6 +75,9 @@ class Level : public ef::Component {
   bool ended() const { return ended_; }
   /// Plays `source` when sounds are switched on (null is ignored).
   void playSound(ef::AudioSource* source) const;
+  /// Whether the player has sounds switched on: what playSound checks, for levels whose own
+  /// state follows the setting.
+  static bool soundsOn();
   /// True in the simple arrangement (the main sequence) and in an extra set, false in scenario
   /// play. Extra sets are entered from the scenario selection, yet their levels must end with the
   /// completion sequence, which moves on through the set; they play as in the main sequence.
