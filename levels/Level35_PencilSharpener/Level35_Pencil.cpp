@@ -11,6 +11,8 @@ namespace everyfix {
 void Level35_Pencil::awake() { setShadow(false); }
 
 void Level35_Pencil::start() {
+  Draggable::start();
+  if (!body) body = rigidbody2D;
   setShadow(true);
   setSortingOrder(Level35_PencilSharpener::kRestOrder);
   startPos = position();
@@ -26,14 +28,13 @@ void Level35_Pencil::update() {
   }
 }
 
+// Press: the family makes the body weightless and still and takes the grip.
 void Level35_Pencil::onPointerDown(const ef::PointerEvent& e) {
-  pressTaken_ = false;
   if (!levelController || !levelController->acceptsPress(*this)) return;
   if (boxCollider2D && boxCollider2D->isTrigger()) return;
-  pressTaken_ = true;
-  offset = position() - e.worldPosition;
+  Draggable::onPointerDown(e);
+  if (!isDragging()) return;
   isDrag = true;
-  if (rigidbody2D) rigidbody2D->setGravityScale(0);
   // A pencil gripped again in the mouth stays drawn behind the sharpener.
   if (!isLockX) {
     setSortingOrder(Level35_PencilSharpener::kHeldOrder);
@@ -45,7 +46,7 @@ void Level35_Pencil::onPointerDown(const ef::PointerEvent& e) {
 }
 
 void Level35_Pencil::onPointerDrag(const ef::PointerEvent& e) {
-  if (!pressTaken_ || !levelController) return;
+  if (!isDragging() || !levelController) return;
   Level35_PencilSharpener& level = *levelController;
   // 1.
   if (level.isWin) return;
@@ -53,9 +54,8 @@ void Level35_Pencil::onPointerDrag(const ef::PointerEvent& e) {
     isDrag = false;
     return;
   }
-  // 2.
+  // 2. (weightless and still: the family holds that every physics step)
   isDrag = true;
-  if (rigidbody2D) rigidbody2D->setGravityScale(0);
   ef::Vec2 target{e.worldPosition.x + offset.x, 0};
   // 3.
   if (isLockX) {
@@ -71,29 +71,26 @@ void Level35_Pencil::onPointerDrag(const ef::PointerEvent& e) {
   } else {
     target.y = e.worldPosition.y + offset.y;
   }
-  // 4.
+  // 4. The family puts it there.
   if (!lockPosition) {
-    placeAt(target * DragSpeed);
+    moveTowards(target);
     lastPosi = target;
   }
   // 5.
-  if (rigidbody2D) rigidbody2D->setVelocity({});
   lastCurrentPosition = position();
+  ActionMoveEvent();
 }
 
 void Level35_Pencil::onPointerUp(const ef::PointerEvent& e) {
   isDrag = false;
-  const bool taken = pressTaken_;
-  pressTaken_ = false;
+  const bool taken = isDragging();
+  Draggable::onPointerUp(e);  // the pencil's own gravity (none) back
   if (!taken || !levelController) return;
   Level35_PencilSharpener& level = *levelController;
   if (level.isWin || (boxCollider2D && boxCollider2D->isTrigger()) || level.isPencilSharpening) return;
   setSortingOrder(Level35_PencilSharpener::kRestOrder);
   setShadow(true);
-  if (rigidbody2D) {
-    rigidbody2D->setGravityScale(0);
-    rigidbody2D->setVelocity({});
-  }
+  if (rigidbody2D) rigidbody2D->setVelocity({});
   isPlaced = false;
   if (level.isAvailableToSort) {
     ef::Collider* groove = nullptr;
@@ -144,6 +141,7 @@ void Level35_Pencil::setShadow(bool shown) {
 float Level35_Pencil::mouthY() const { return detector ? detector->object().position().y : position().y; }
 
 void Level35_Pencil::fields(ef::FieldVisitor& v) {
+  Draggable::fields(v);
   v.field("levelController", levelController);
   v.field("boxCollider2D", boxCollider2D);
   v.field("rigidbody2D", rigidbody2D);
@@ -154,7 +152,6 @@ void Level35_Pencil::fields(ef::FieldVisitor& v) {
   v.field("HeadObjCol", HeadObjCol);
   v.field("ashes", ashes);
   v.field("offset", offset);
-  v.field("DragSpeed", DragSpeed);
   v.field("isDrag", isDrag);
   v.field("isLockX", isLockX);
   v.field("lockPosition", lockPosition);

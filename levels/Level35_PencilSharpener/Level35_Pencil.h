@@ -6,16 +6,19 @@
 // pinned at the blade by the same point whatever its length, and pencils laid into the grooves line
 // up at their tips.
 //
-// Input: a press is taken only when the level allows it (acceptsPress); drag steps and the release
-// of a refused press do nothing but end the drag, so a press on another pencil during sharpening
-// can never move it with a grip taken long ago.
+// Input: the engine's physics drag (pencil.json: `physics` Transform, never returning) holds the
+// kinematic body weightless and still while the pencil is held and puts the pencil on the target
+// in the frame the finger moves (it only meets triggers, so it needs no move through the
+// physics); the pencil's own rules choose the target (the mouth's lane and its one-way limits,
+// the pin at the blade). A press is taken only when the level allows it (acceptsPress); drag steps and the
+// release of a refused press do nothing but end the drag, so a press on another pencil during
+// sharpening can never move it with a grip taken long ago.
 #pragma once
 
 #include <vector>
 
 #include "engine/camera.h"
-#include "engine/component.h"
-#include "engine/input.h"
+#include "engine/drag.h"
 #include "engine/math.h"
 #include "engine/physics.h"
 
@@ -24,9 +27,11 @@ namespace everyfix {
 class Level35_PencilSharpener;
 class Level35_PencilDetector;
 
-class Level35_Pencil : public ef::Component {
+class Level35_Pencil : public ef::Draggable {
  public:
   EF_COMPONENT(Level35_Pencil)
+
+  Level35_Pencil() { DragSpeed = 1; }
 
   Level35_PencilSharpener* levelController = nullptr;
   ef::BoxCollider* boxCollider2D = nullptr;
@@ -38,8 +43,6 @@ class Level35_Pencil : public ef::Component {
   ef::Object* HeadObjCol = nullptr;  ///< collider at the tip; off once the sharp pencil is out
   std::vector<ef::Object*> ashes;    ///< its shavings, shown one by one while it is sharpened
 
-  ef::Vec2 offset{};        ///< grip: pencil position − pointer, world units
-  float DragSpeed = 1;      ///< multiplies the drag target (1: the pencil follows the finger)
   bool isDrag = false;
   bool isLockX = false;     ///< in the mouth: y held at the mouth, only x follows the finger
   bool lockPosition = false;  ///< pinned at the blade while it is sharpened
@@ -72,7 +75,6 @@ class Level35_Pencil : public ef::Component {
  private:
   void setShadow(bool shown);
   float mouthY() const;
-  bool pressTaken_ = false;  // the current press was accepted
 };
 
 }  // namespace everyfix

@@ -7,6 +7,8 @@
 namespace everyfix {
 
 void Level45_Key::start() {
+  Draggable::start();
+  if (!body) body = rigidbody2D;
   setSortingOrders(kRestKeyOrder, kRestSubOrder, kRestOrigOrder);
   startPos = position();
   setSubCollider(false);
@@ -17,57 +19,46 @@ void Level45_Key::update() {
   if (!isDrag) stop();
 }
 
+// Press: weightless and still from now on, and the grip taken at the body (the drag family);
+// then the key is lifted above the others.
 void Level45_Key::onPointerDown(const ef::PointerEvent& e) {
-  pressTaken_ = false;
   if (won() || isLocked()) return;
-  pressTaken_ = true;
-  // 1.
+  Draggable::onPointerDown(e);
+  if (!isDragging()) return;
   isPlaced = false;
-  setGravity(kHeldGravity);
-  // 2.
-  offset = position() - e.worldPosition;
-  // 3.
   isDrag = true;
   setSubCollider(false);
   setSortingOrders(kHeldKeyOrder, kHeldSubOrder, kHeldOrigOrder);
   setLifted(true);
-  // 4.
   MyVibrator::Play(VibrationType::rigid);
   if (levelController) levelController->PlayPickSound();
 }
 
+// Drag: the family moves the body through the physics towards the finger, at the next step.
+// Drag steps keep coming after a refused press; the family ignores those.
 void Level45_Key::onPointerDrag(const ef::PointerEvent& e) {
-  // Drag steps keep coming after a refused press: they must not move the key.
-  if (!pressTaken_ || won()) return;
-  // 1.
+  if (!isDragging() || won()) return;
   if (isLocked()) {
     isDrag = false;
     return;
   }
-  // 2.
   isDrag = true;
-  setGravity(kHeldGravity);
-  if (rigidbody2D) {
-    rigidbody2D->movePosition((e.worldPosition + offset) * DragSpeed);
-    rigidbody2D->setVelocity({});
-  }
+  Draggable::onPointerDrag(e);
 }
 
-void Level45_Key::onPointerUp(const ef::PointerEvent&) {
-  // 1.
+// Release: the key settles from rest at its own sinking gravity.
+void Level45_Key::onPointerUp(const ef::PointerEvent& e) {
   isDrag = false;
-  const bool taken = pressTaken_;
-  pressTaken_ = false;
+  const bool taken = isDragging();
+  Draggable::onPointerUp(e);
   if (!taken || isLocked()) return;
-  // 2.
   setSortingOrders(kRestKeyOrder, kRestSubOrder, kRestOrigOrder);
   setLifted(false);
-  setGravity(kReleasedGravity);
+  if (rigidbody2D) rigidbody2D->setGravityScale(kReleasedGravity);
   stop();
   setSubCollider(true);
   // Won while this key was still held over its hook: it settles, but quietly.
   if (won()) return;
-  // 3.
   MyVibrator::Play(VibrationType::rigid);
   if (levelController) levelController->PlayDropSound();
 }
@@ -100,15 +91,12 @@ void Level45_Key::setLifted(bool lifted) {
   shadow.setAnchoredPosition(shadow.anchoredPosition() + (lifted ? liftedShadowShift : -liftedShadowShift));
 }
 
-void Level45_Key::setGravity(float g) {
-  if (rigidbody2D) rigidbody2D->setGravityScale(g);
-}
-
 void Level45_Key::stop() {
   if (rigidbody2D) rigidbody2D->setVelocity({});
 }
 
 void Level45_Key::fields(ef::FieldVisitor& v) {
+  Draggable::fields(v);
   v.field("levelController", levelController);
   v.field("boxCollider2D", boxCollider2D);
   v.field("rigidbody2D", rigidbody2D);
@@ -118,7 +106,6 @@ void Level45_Key::fields(ef::FieldVisitor& v) {
   v.field("keyOrigCanvas", keyOrigCanvas);
   v.field("Order", Order);
   v.field("offset", offset);
-  v.field("DragSpeed", DragSpeed);
   v.field("isDrag", isDrag);
   v.field("isPlaced", isPlaced);
   v.field("startPos", startPos);

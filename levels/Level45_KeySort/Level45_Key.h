@@ -1,23 +1,25 @@
 // One loose key: an interface element with a dynamic body and three canvases (shadow, metal,
 // rubber head with its colour pair). Pressed anywhere on its picture, it is dragged through the
-// physics world; let go, it sinks and hangs on whatever its ring catches.
+// physics world by the engine's physics drag (key.json: `physics` Velocity: weightless and still
+// while held, pushed through the physics); let go, it sinks (gravity scale 3) and hangs on
+// whatever its ring catches.
 //
 // Colliders: `boxCollider2D` covers the shaft and the lower half of the head, so a hook can sit in
 // the ring's hole; `subColliderObj` is the bar of the ring above the hole, the part that rests on
 // a hook. The bar is off while the key is held, so a key lifted past a hook never snags on it.
 //
 // Traps:
-//  - `DragSpeed` multiplies the drag target position itself (not the gap), so anything but 1
-//    sends the key away from the finger: keep it 1 in the scene.
+//  - `DragSpeed` is the drag's fraction of the gap per frame: 1 (its default) keeps the key under
+//    the finger.
 //  - A key whose box collider is a trigger is locked: it takes no press and never moves.
+//  - Keys never go back on release: key.json sets `is_allowed_to_return` false.
 #pragma once
 
 #include <array>
 #include <vector>
 
 #include "engine/camera.h"
-#include "engine/component.h"
-#include "engine/input.h"
+#include "engine/drag.h"
 #include "engine/math.h"
 #include "engine/physics.h"
 
@@ -25,15 +27,17 @@ namespace everyfix {
 
 class Level45_KeySort;
 
-class Level45_Key : public ef::Component {
+class Level45_Key : public ef::Draggable {
  public:
   EF_COMPONENT(Level45_Key)
 
   // Drawing orders of the three canvases, above the level canvas's own order.
   static constexpr int kRestKeyOrder = 11, kRestSubOrder = 14, kRestOrigOrder = 13;
   static constexpr int kHeldKeyOrder = 16, kHeldSubOrder = 19, kHeldOrigOrder = 18;
-  static constexpr float kHeldGravity = 0;
+  /// A released key sinks at this gravity scale, whatever it had when it was picked up.
   static constexpr float kReleasedGravity = 3;
+
+  Level45_Key() { DragSpeed = 1; }
 
   Level45_KeySort* levelController = nullptr;
   ef::BoxCollider* boxCollider2D = nullptr;
@@ -44,8 +48,6 @@ class Level45_Key : public ef::Component {
   ef::Canvas* keyOrigCanvas = nullptr;  ///< the metal
   std::vector<int> Order{0, 0};  ///< identity pair (two numbers); its hook has the same pair, either way
 
-  ef::Vec2 offset{};      ///< grip: body position − pointer, world units
-  float DragSpeed = 1;    ///< multiplies the drag target: 1 is the only value that follows the finger
   bool isDrag = false;
   bool isPlaced = false;  ///< hangs on its own hook (written by the hooks)
   ef::Vec2 startPos{};    ///< world position at start
@@ -71,10 +73,8 @@ class Level45_Key : public ef::Component {
  private:
   void setSubCollider(bool on);
   void setLifted(bool lifted);
-  void setGravity(float g);
   void stop();
   bool won() const;
-  bool pressTaken_ = false;  // the current press picked the key up
   bool lifted_ = false;      // the shadow is shifted
 };
 
