@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/level.h"
+#include "engine/animator.h"
 #include "engine/fields.h"
 #include "engine/render.h"
 
@@ -46,46 +47,36 @@ void enable(ef::Object* o, bool on) {
 }  // namespace
 
 void Level16HarvestDrag::start() {
+  Draggable::start();
   level_ = object().getComponentInParent<Level>();
   startPos = object().position();
-  lastPos_ = startPos;
-  lastRot_ = object().rotation();
+  watch_ = ef::MoveWatch(ef::MoveWatch::kPositionEpsilon, turnEpsilonDeg);
+  watch_.reset(object());
   setRunning(false);
 }
 
 void Level16HarvestDrag::onPointerDown(const ef::PointerEvent& e) {
   if (!is_dragable) return;
   isPointerDown = true;
-  old_position = object().localPosition();
-  old_scale = object().localScale();
   screenPoint = e.screenPosition;
-  pointer_ = e.worldPosition;
-  offset = object().position() - e.worldPosition;
+  Draggable::onPointerDown(e);
 }
 
-void Level16HarvestDrag::onPointerDrag(const ef::PointerEvent& e) { pointer_ = e.worldPosition; }
+void Level16HarvestDrag::onPointerUp(const ef::PointerEvent& e) {
+  isPointerDown = false;
+  Draggable::onPointerUp(e);
+}
 
-void Level16HarvestDrag::onPointerUp(const ef::PointerEvent&) { isPointerDown = false; }
+void Level16HarvestDrag::moveTowards(ef::Vec2 target) {
+  if (!isPointerDown) return;  // the win lets go of the mower under the finger
+  const ef::Vec2 gap = target - currentPosition();
+  if (gap.length() > turnEpsilon) object().setRotation(std::atan2(gap.y, gap.x) * kDegPerRad);
+  Draggable::moveTowards(target);
+}
 
 void Level16HarvestDrag::update() {
-  if (is_dragable && isPointerDown) drive();
-  // TODO(kit-drag): use the engine's "has it moved" helper once it lands.
-  const ef::Vec2 pos = object().position();
-  const float rot = object().rotation();
-  const float turned = std::abs(std::remainder(rot - lastRot_, 360.0f));
-  moving_ = std::abs(pos.x - lastPos_.x) > moveEpsilon || std::abs(pos.y - lastPos_.y) > moveEpsilon ||
-            turned > turnEpsilonDeg;
-  lastPos_ = pos;
-  lastRot_ = rot;
+  moving_ = watch_.moved(object());
   setRunning(moving_);
-}
-
-void Level16HarvestDrag::drive() {
-  ef::Object& o = object();
-  const ef::Vec2 target = pointer_ + offset + offsetToBeAdded;
-  const ef::Vec2 gap = target - o.position();
-  if (gap.length() > turnEpsilon) o.setRotation(std::atan2(gap.y, gap.x) * kDegPerRad);
-  o.setPosition(o.position() + gap * std::clamp(DragSpeed, 0.0f, 1.0f));
 }
 
 void Level16HarvestDrag::setRunning(bool running) {
@@ -100,22 +91,18 @@ void Level16HarvestDrag::setRunning(bool running) {
 }
 
 void Level16HarvestDrag::fields(ef::FieldVisitor& v) {
+  Draggable::fields(v);
   v.field("tyres", tyres);
   v.field("fan", fan);
-  v.field("is_dragable", is_dragable);
   v.field("isPointerDown", isPointerDown);
-  v.field("is_allowed_to_return", is_allowed_to_return);
-  v.field("DragSpeed", DragSpeed);
   v.field("rotSpeed", rotSpeed);
+  v.field("screenPoint", screenPoint);
   v.field("old_position", old_position);
   v.field("old_scale", old_scale);
-  v.field("screenPoint", screenPoint);
   v.field("offset", offset);
-  v.field("offsetToBeAdded", offsetToBeAdded);
   v.field("machineSound", machineSound);
   v.field("startPos", startPos);
   v.field("turnEpsilon", turnEpsilon);
-  v.field("moveEpsilon", moveEpsilon);
   v.field("turnEpsilonDeg", turnEpsilonDeg);
 }
 

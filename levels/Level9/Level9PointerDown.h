@@ -1,13 +1,13 @@
 // On the lid's moving point (the corner being turned): the lid's rustle sounds while the corner
 // moves and stops in the first frame it holds still.
 //
-// "Moving" compares the point's world position with the last frame's against `moveEpsilon`
-// (world units): a turn that settles by itself creeps towards its end, and those last tiny steps
-// are silence.
+// "Moving" is the engine's move watch (1e-4 world units a frame): a turn that settles by itself
+// creeps towards its end, and those last tiny steps are silence.
 #pragma once
 
 #include "engine/audio.h"
 #include "engine/component.h"
+#include "engine/move_watch.h"
 
 namespace everyfix {
 
@@ -18,7 +18,6 @@ class Level9PointerDown : public ef::Component {
   EF_COMPONENT(Level9PointerDown)
   ef::AudioSource* coverSound = nullptr;  ///< looping rustle
   ef::Object* prevPos = nullptr;          ///< scene data only; nothing reads it
-  float moveEpsilon = 1e-4f;
 
   void start() override;
   void update() override;
@@ -26,7 +25,7 @@ class Level9PointerDown : public ef::Component {
 
  private:
   Level* level_ = nullptr;
-  ef::Vec2 last_{};
+  ef::MoveWatch watch_;
 };
 
 }  // namespace everyfix
