@@ -14,12 +14,8 @@ void Level14::onEnable() {
 }
 
 int Level14::ChangeCandles() {
-  const int count = static_cast<int>(candles.size());
-  if (count == 0) return -1;
-  const int r = GetRandomNumber(0, count);
-  // A counter saved by a template with more cakes must not index past the list.
-  design_ = r >= 0 && r < count ? r : 0;
-  ResetDesignEvent(design_);
+  design_ = nextDesign(static_cast<int>(candles.size()));
+  if (design_ < 0) return -1;
   if (cakeRend) cakeRend->sprite = candles[design_];
   return design_;
 }

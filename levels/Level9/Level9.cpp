@@ -38,12 +38,8 @@ void Level9::liftCorner() {
 }
 
 int Level9::ChangeBoxes() {
-  const int count = static_cast<int>(allBoxes.size());
-  if (count == 0) return -1;
-  const int r = GetRandomNumber(0, count);
-  // A counter saved by a template with more designs must not index past the lists.
-  design_ = r >= 0 && r < count ? r : 0;
-  ResetDesignEvent(design_);
+  design_ = nextDesign(static_cast<int>(allBoxes.size()));
+  if (design_ < 0) return -1;
   if (boxImageRender) boxImageRender->sprite = allBoxes[design_];
   if (screenImageRender && design_ < static_cast<int>(allScreens.size()))
     screenImageRender->sprite = allScreens[design_];
