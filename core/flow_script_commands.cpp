@@ -5,9 +5,15 @@
 //   play TestLevel scenario  # the first main-sequence place that holds that level
 //   play menu             # as the main menu's play button: the saved frontier, simple
 //   bundle 2 0            # extra set 2, its first level
+//   levels tests/scripts/test_levels.json   # these level lists for the rest of the script
 //
-// The level reports are counted from the last `play`, `bundle` or `clear logs`.
+// The level reports are counted from the last `play`, `bundle` or `clear logs`. A script that
+// needs particular levels at particular places (the test level at place 11, say) installs lists
+// of its own with `levels`, so it never depends on what the game's list file holds where.
 #include <cctype>
+#include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "core/game_manager.h"
 #include "core/level.h"
@@ -22,7 +28,8 @@ namespace {
 int levelIndex(const std::string& word) {
   if (!word.empty() && std::isdigit(static_cast<unsigned char>(word[0]))) return ef::ScriptArgs({word}).integer(0);
   int i = LevelCatalogue::mainIndexOf(word);
-  if (i < 0) throw ef::ScriptError("no main-sequence place holds level '" + word + "'");
+  if (i < 0) throw ef::ScriptError("no main-sequence place holds level '" + word + "' (the level lists: " +
+                                     LevelCatalogue::kFile + ", or a script's own `levels FILE`)");
   return i;
 }
 
@@ -33,6 +40,15 @@ void enterLevels(ef::ScriptDriver& d) {
 }
 
 void addFlowCommands(ef::ScriptDriver& d) {
+  // The script's own lists live as long as the driver: the game's come back when the script ends.
+  auto lists = std::make_shared<std::optional<LevelCatalogue::Scoped>>();
+  d.addCommand("levels", [lists](const ef::ScriptArgs& a) {
+    if (!a.has(1)) throw ef::ScriptError("use: levels FILE (a level list file, relative to the asset folder)");
+    std::string error;
+    auto read = LevelCatalogue::read(std::filesystem::path(EVERYFIX_ASSET_DIR) / a[1], error);
+    if (!read) throw ef::ScriptError(error);
+    lists->emplace(std::move(*read));
+  });
   d.addCommand("play", [&d](const ef::ScriptArgs& a) {
     auto& gm = GameManager::Instance();
     gm.isBundleLevelMode = false;

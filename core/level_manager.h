@@ -96,6 +96,8 @@ class LevelManager : public ef::Component {
   void loadNow(const std::string& sceneName);
   void moveOnInBundle();
   void switchScene(const std::string& sceneName, bool showAds);
+
+  bool coinsBanked_ = false;  ///< the completion saved this run's coins with the progress; not shown yet
 };
 
 }  // namespace everyfix

@@ -7,6 +7,7 @@
 #include "core/hint_picture.h"
 #include "core/level_catalogue.h"
 #include "core/pref_keys.h"
+#include "core/saved_values.h"
 #include "engine/fields.h"
 #include "engine/input.h"
 #include "engine/store.h"
@@ -98,13 +99,13 @@ void Chapter::check() {
   const int n = ChaperterNumber, R = requiredLevel(), S = firstLevel();
   const int L = GameManager::Instance().GetLevelNumber();
   showLevels(false);
-  if (ef::Prefs::getInt(key(), 0) != 0) {
+  if (saved::flag(key(), 0) != 0) {
     showLevels(true);
     object().setActive(false);
     return;
   }
   if (L >= R) {
-    if (ef::Prefs::getInt(keys::chapterUnlocked(n), 0) == 1) {
+    if (saved::getInt(keys::chapterUnlocked(n), 0) == 1) {
       ef::Prefs::setInt(key(), 1);
       showLevels(true);
       object().setActive(false);
@@ -154,7 +155,7 @@ void AutoScrollChapter::start() { startSequence(scrollToFirstClosed()); }
 ef::Sequence AutoScrollChapter::scrollToFirstClosed() {
   co_await ef::wait(0.5);
   for (size_t i = 0; i < _chapters.size(); ++i) {
-    if (!_chapters[i] || ef::Prefs::getInt(_chapters[i]->key(), 0) != 0) continue;
+    if (!_chapters[i] || saved::flag(_chapters[i]->key(), 0) != 0) continue;
     if (_verticalScrollBar && i < scrollValues.size()) _verticalScrollBar->setValue(scrollValues[i]);
     break;
   }
@@ -163,7 +164,7 @@ ef::Sequence AutoScrollChapter::scrollToFirstClosed() {
 void AutoScrollChapter::SetValue() {
   for (size_t i = 0; i < _chapters.size(); ++i) {
     Chapter* c = _chapters[i];
-    if (!c || !c->RequiredLevelsCleared() || ef::Prefs::getInt(c->key(), 0) != 0) continue;
+    if (!c || !c->RequiredLevelsCleared() || saved::flag(c->key(), 0) != 0) continue;
     if (_verticalScrollBar && i < scrollValues.size()) _verticalScrollBar->setValue(scrollValues[i]);
   }
 }

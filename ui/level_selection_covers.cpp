@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <map>
 
-#include "core/analytics_facades.h"
 #include "core/game_manager.h"
 #include "core/hint_picture.h"
 #include "core/level_catalogue.h"
+#include "core/saved_values.h"
 #include "engine/animator.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
@@ -16,6 +16,7 @@
 #include "engine/time.h"
 #include "engine/tween.h"
 #include "services/ads/ads_manager.h"
+#include "services/analytics/analytics_facades.h"
 
 namespace everyfix {
 
@@ -132,11 +133,11 @@ void LevelOfLvlSel::fields(ef::FieldVisitor& v) {
 
 void PageLock::start() {
   if (priceTxt) priceTxt->setText(std::to_string(price));
-  if (openFromStart || ef::Prefs::getInt(key(), 0) == 1) {
+  if (openFromStart || saved::flag(key(), 0) == 1) {
     UnlockPage();
     return;
   }
-  showCount(ef::Prefs::getInt(counterKey(), 0));
+  showCount(saved::counter(counterKey(), 0));
   if (content) content->setActive(false);
 }
 
@@ -153,6 +154,7 @@ void PageLock::UnlockPage() {
 void PageLock::UnlockWithCoins() {
   auto& gm = GameManager::Instance();
   if (gm.GetCoinsValue() < price) return;
+  ef::Prefs::Transaction saving;  // the coins paid and the page they open, or neither
   gm.SubtractCoins(price);
   UnlockPage();
 }
@@ -166,7 +168,8 @@ void PageLock::callRewarded() {
 
 void PageLock::VideoWatches() {
   GameEvents::pageLock(key());
-  const int n = ef::Prefs::getInt(counterKey(), 0) + 1;
+  ef::Prefs::Transaction saving;
+  const int n = saved::add(saved::counter(counterKey(), 0), 1);
   ef::Prefs::setInt(counterKey(), n);
   showCount(n);
   if (n >= reqAdToUnlock) UnlockPage();
@@ -184,7 +187,7 @@ void PageLock::fields(ef::FieldVisitor& v) {
 // --- ChallengeLevelBtn ---------------------------------------------------------------------------
 
 void ChallengeLevelBtn::start() {
-  if (ef::Prefs::getInt(key(), 0) == 1) open();
+  if (saved::flag(key(), 0) == 1) open();
 }
 
 void ChallengeLevelBtn::open() {

@@ -4,6 +4,7 @@
 
 #include "core/game_manager.h"
 #include "core/pref_keys.h"
+#include "core/saved_values.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "engine/physics.h"
@@ -17,9 +18,10 @@
 namespace everyfix {
 
 bool giveFirstHint() {
-  if (ef::Prefs::getInt(keys::kGiveOneHintFree, 0) != 0) return false;
+  if (saved::getInt(keys::kGiveOneHintFree, 0) != 0) return false;
+  ef::Prefs::Transaction saving;  // the hint and the mark that it was given
   ef::Prefs::setInt(keys::kGiveOneHintFree, 1);
-  ef::Prefs::setInt(keys::kHintValue, ef::Prefs::getInt(keys::kHintValue, 0) + 1);
+  ef::Prefs::setInt(keys::kHintValue, saved::add(saved::getInt(keys::kHintValue, 0), 1));
   return true;
 }
 
@@ -43,7 +45,7 @@ ef::Sequence MainMenu::AutoLoad() {
 std::string MainMenu::playTarget() {
   // The saved frontier decides, whichever arrangement the run was in: the menu is where a run
   // starts, before any selection has set an arrangement.
-  return ef::Prefs::getInt(keys::kLevelNumber, 0) < kMainSequenceLevels ? "Levels" : "LevelSelection";
+  return saved::getInt(keys::kLevelNumber, 0) < kMainSequenceLevels ? "Levels" : "LevelSelection";
 }
 
 void MainMenu::OnClickPlay() {

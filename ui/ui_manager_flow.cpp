@@ -1,14 +1,15 @@
 // The interface controller's scene switches, pause, settings toggles, rating and links.
 #include "core/ads_timer.h"
-#include "core/analytics_facades.h"
 #include "core/game_manager.h"
 #include "core/pref_keys.h"
+#include "core/saved_values.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/services.h"
 #include "engine/store.h"
 #include "engine/tween.h"
 #include "presentation/sfx_vfx_manager.h"
+#include "services/analytics/analytics_facades.h"
 #include "ui/ui_action.h"
 #include "ui/ui_manager.h"
 
@@ -38,7 +39,7 @@ void stopMusic(ef::Scene& s) {
   if (auto* m = music(s)) m->StopMusic();
 }
 
-bool isOn(const char* key) { return ef::Prefs::getInt(key, 0) == 0; }
+bool isOn(const char* key) { return saved::getInt(key, 0) == 0; }
 
 void openPage(ef::WebPage page) {
   if (auto* b = ef::Services::current().browser) b->open(page);
@@ -86,6 +87,7 @@ void UiManager::OnclickReplay() { engine().loadScene(scene().name()); }
 void UiManager::OnClickNextLevel() {
   auto& gm = GameManager::Instance();
   GameEvents::nextLevel(gm.GetLevelNumber());
+  ef::Prefs::Transaction saving;
   gm.LevelCleared();
   if (gm.camefromLevelSelection) ++gm.selectedLevel;
   ef::Prefs::setInt(keys::movedOnLevelFlag(gm.GetLevelNumber()), 1);
@@ -159,8 +161,11 @@ void UiManager::OnClickSoundOnOff() {
 
 void UiManager::OnClickMusicOnOff() {
   bool nowOn = !isOn(keys::kMusic);
-  ef::Prefs::setInt(keys::kMusic, nowOn ? 0 : 1);
-  ef::Prefs::setInt(keys::kCanPlayMusic, nowOn ? 1 : 0);
+  {
+    ef::Prefs::Transaction saving;
+    ef::Prefs::setInt(keys::kMusic, nowOn ? 0 : 1);
+    ef::Prefs::setInt(keys::kCanPlayMusic, nowOn ? 1 : 0);
+  }
   nowOn ? startMusic(scene()) : stopMusic(scene());
   showToggle(musicBtn, nowOn);
 }

@@ -31,7 +31,7 @@ void Level14MatchTrigger::strike(ef::Collider& strip) {
 }
 
 void Level14MatchTrigger::playStrikeSound() {
-  if (!Level::soundsOn()) return;
+  if (!Level::canPlaySounds()) return;
   if (matchSoundCounter != 0) {
     play(matchStickStrikeLow);
     matchSoundCounter = 0;

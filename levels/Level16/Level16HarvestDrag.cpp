@@ -3,42 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include <memory>
-
 #include "core/level.h"
 #include "engine/animator.h"
 #include "engine/fields.h"
-#include "engine/render.h"
 
 namespace everyfix {
 
 namespace {
 constexpr float kDegPerRad = 57.29577951308232f;
-
-// The wheels roll: each tread picture scrolls backwards by its own width (one period of its
-// stripes) every 0.4 s. The cutter spins a full turn clockwise every 0.2 s.
-// TODO(kit-spawn): keep these as clip files beside the level once clips as data land.
-const bool kClipsRegistered = [] {
-  auto treadX = [](ef::Object& o) {
-    auto* im = o.getComponent<ef::Image>();
-    return im ? im->uvOffset.x : 0.0f;
-  };
-  auto setTreadX = [](ef::Object& o, float x) {
-    if (auto* im = o.getComponent<ef::Image>()) im->uvOffset.x = x;
-  };
-  auto rolling = ef::AnimationClip::make("Level16Tyres").length(0.4f).loop();
-  for (const char* tread : {"Tread0", "Tread1", "Tread2", "Tread3"})
-    rolling.floatValue(tread, treadX, setTreadX, {{0.0f, 0.0f}, {0.4f, 1.0f}});
-  auto tyres = std::make_shared<ef::AnimatorController>();
-  tyres->state("Roll", std::move(rolling));
-  ef::AnimatorController::registerNamed("Level16Tyres", tyres);
-
-  auto spin = ef::AnimationClip::make("Level16Fan").length(0.2f).loop().rotation("", {{0.0f, 0.0f}, {0.2f, -360.0f}});
-  auto fan = std::make_shared<ef::AnimatorController>();
-  fan->state("Spin", std::move(spin));
-  ef::AnimatorController::registerNamed("Level16Fan", fan);
-  return true;
-}();
 
 void enable(ef::Object* o, bool on) {
   if (auto* anim = o ? o->getComponent<ef::Animator>() : nullptr)

@@ -5,7 +5,6 @@
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "levels/Level16/Level16.h"
-#include "presentation/vibration.h"
 
 namespace everyfix {
 
@@ -14,8 +13,7 @@ void Level16HarvestTrigger::onTriggerEnter(ef::Collider& other) {
   _script->throwBlade(*other.gameObject());
   const int n = static_cast<int>(std::min<size_t>(leaveCutSound.size(), 2));
   if (n > 0) _script->playSound(leaveCutSound[ef::Engine::current().random().range(0, n - 1)]);
-  // TODO(kit-folders): vibrate through the level interface once it has it.
-  MyVibrator::Play(VibrationType::rigid);
+  Level::vibrate(VibrationType::rigid);
   _script->GrassLeaveCutted();
 }
 

@@ -6,8 +6,6 @@
 #include "engine/fields.h"
 #include "engine/tween.h"
 #include "levels/Level3/Level3.h"
-#include "presentation/effects/camera_shake.h"
-#include "presentation/vibration.h"
 
 namespace everyfix {
 
@@ -66,7 +64,7 @@ void Level3Hammer::onCollisionEnter(const ef::Collision& c) {
   if (!other) return;
   if (other->tag() == "table") {
     // One shake per drop: the flag comes back only with the next release.
-    if (canShakeCamera && CameraShake::instance) CameraShake::instance->TriggerShake();
+    if (canShakeCamera) Level::shakeCamera();
     canShakeCamera = false;
     return;
   }
@@ -89,7 +87,7 @@ void Level3Hammer::PushNail(ef::Object* nail, float force) {
       splash->stop();  // a second hard hit within the burst's life bursts again
       splash->play();
     }
-    MyVibrator::Play(VibrationType::success);
+    Level::vibrate(VibrationType::success);
     sound = highStrikeSound;
   }
   if (_script) _script->playSound(sound);

@@ -5,29 +5,48 @@
 #include "engine/physics.h"
 #include "levels/Level56/Level56.h"
 #include "levels/Level56/Level56Hook.h"
-#include "presentation/vibration.h"
 
 namespace everyfix {
 
+ef::Spawner* Level56Fishes::spawner() const { return _script ? _script->fishSpawner : nullptr; }
+
 void Level56Fishes::Spawn() {
   if (!isFreeToEndSpawn || !initialPos || !finalPos) return;
+  if (ef::Spawner* s = spawner()) s->spawn(object());
+}
+
+void Level56Fishes::adjustRoute(ef::SpawnRoute& route) {
+  route.start = initialPos;
+  route.end = finalPos;
+  // Without a band the fish keeps the start marker's height.
+  route.laneMin = minYPos ? minYPos : initialPos;
+  route.laneMax = MaxYPos ? MaxYPos : route.laneMin;
+  route.axis = ef::SpawnAxis::X;
+  route.minTravelTime = minTravelTime;
+  route.maxTravelTime = maxTravelTime;
+  route.ease = ef::Ease::Linear;
+}
+
+void Level56Fishes::onSpawned(ef::Spawner& s) {
   isFreeToSpawn = false;
-  auto& random = ef::Engine::current().random();
-  const float low = minYPos ? minYPos->position().y : initialPos->position().y;
-  const float high = MaxYPos ? MaxYPos->position().y : low;
-  object().setPosition({initialPos->position().x, random.range(low, high)});
-  object().setActive(true);
-  fishMovement = ef::tween::moveX(&object(), finalPos->position().x, random.range(minTravelTime, maxTravelTime))
-                     .ease(ef::Ease::Linear)
-                     .onComplete([this] { ResetFishes(); });
+  fishMovement = s.travelOf(object());
 }
 
 void Level56Fishes::ResetFishes() {
+  ef::Spawner* s = spawner();
+  if (s && s->isLive(object())) {
+    s->giveBack(object());  // parks it; resetLook follows from onReturned
+    return;
+  }
+  if (initialPos) object().setPosition(initialPos->position());
+  object().setActive(false);
+  resetLook();
+}
+
+void Level56Fishes::resetLook() {
   auto* sr = sprite();
   if (sr) sr->sortingOrder = swimOrder;
   object().setRotation(0);
-  if (initialPos) object().setPosition(initialPos->position());
-  object().setActive(false);
   isFreeToSpawn = true;
   if (sr) sr->setEnabled(true);
 }
@@ -49,7 +68,7 @@ void Level56Fishes::onTriggerEnter(ef::Collider& other) {
 }
 
 void Level56Fishes::catchBy(Level56Hook* hook) {
-  MyVibrator::Play(VibrationType::rigid);
+  Level::vibrate(VibrationType::rigid);
   fishMovement.kill();
   hook->is_dragable = false;
   attach();

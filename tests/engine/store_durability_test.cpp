@@ -260,11 +260,14 @@ TEST_F(QuietLog, TwoProcessesWritingAtOnceKeepBothSetsOfValues) {
       if (kids[k] == 0) {
         auto s = PrefStore::openInDir(dir.string());
         if (!s->persistent()) _exit(2);
+        // A save that meets the other's lock waits in memory (false) and goes with a later one;
+        // closing the store saves what is left.
         const std::string prefix = k == 0 ? "a" : "b";
         for (int i = 0; i < kPerChild; ++i) {
-          if (!s->setInt(prefix + std::to_string(i), i)) _exit(3);
-          if (!s->setString("shared", prefix + std::to_string(i))) _exit(4);
+          s->setInt(prefix + std::to_string(i), i);
+          s->setString("shared", prefix + std::to_string(i));
         }
+        s.reset();
         _exit(0);
       }
     }
