@@ -34,6 +34,7 @@ ef::Sequence LevelManager::CompletionSequence() {
   auto& gm = GameManager::Instance();
   GameHost& host = GameHost::current();
   show(hintBtn, false);
+  show(nextLevelButton, false);
   co_await ef::wait(1.5);
 
   host.playSound(FlowSound::thumbsUp);
@@ -48,7 +49,9 @@ ef::Sequence LevelManager::CompletionSequence() {
   if (!gm.isBundleLevelMode) {
     if (curLevelNumber >= gm.GetLevelNumber()) gm.LevelCleared();
     ++gm.selectedLevel;
-    host.setLevelText("LEVEL " + std::to_string(gm.selectedLevel));
+    // The top bar's label already says "LEVEL" over this text: the number alone, the one the
+    // player read all along (the level just cleared, counted from 1).
+    host.setLevelText(std::to_string(curLevelNumber + 1));
     host.pickPraisePicture();
     GameEvents::levelComplete(curLevelNumber);
 

@@ -39,7 +39,7 @@ void LevelManager::CloseHintScreen() {
   ef::tween::killAll(png);
   auto done = [this] {
     if (hintScreen) hintScreen->setActive(false);
-    if (hintBtn) hintBtn->setActive(true);
+    if (hintBtn && !runEnded()) hintBtn->setActive(true);
   };
   if (hintPngSidePos)
     ef::tween::move(png, hintPngSidePos->position(), 0.5).onComplete(done);
@@ -79,7 +79,7 @@ void Hint::start() {
 
 void Hint::OnClickHintUIBtn() {
   LevelManager* m = _levelManager ? _levelManager : LevelManager::instance;
-  if (m) m->ShowHint();
+  if (m && !m->runEnded()) m->ShowHint();
 }
 
 void Hint::UpdateOnUi() {
@@ -116,7 +116,7 @@ void HintBulb::ShowHintBulb() {
 }
 
 void HintBulb::OnClickBulb() {
-  if (auto* m = manager()) m->VideoWatchedForHint();
+  if (auto* m = manager(); m && !m->runEnded()) m->VideoWatchedForHint();
 }
 
 void HintBulb::fields(ef::FieldVisitor& v) {

@@ -134,6 +134,14 @@ void LevelManager::reportStart() {
     GameEvents::levelStartScenario(curLevelNumber);
 }
 
+bool LevelManager::runEnded() const {
+  if (levelCompleteCalled) return true;
+  const Level* l = curLevelComponent;
+  // In scenario play a success only ends the run for the level's own restart (latched there), and
+  // some toys go on after it: only a failure ends it.
+  return l && (l->isLevelFailed || (Level::isSimple() && l->ended()));
+}
+
 void LevelManager::loadNow(const std::string& sceneName) { ef::Engine::current().loadScene(sceneName); }
 
 void LevelManager::switchScene(const std::string& sceneName, bool showAds) {
@@ -143,6 +151,7 @@ void LevelManager::switchScene(const std::string& sceneName, bool showAds) {
 void LevelManager::fields(ef::FieldVisitor& v) {
   v.field("hintButton", hintButton);
   v.field("NotificationButton", NotificationButton);
+  v.field("nextLevelButton", nextLevelButton);
   v.field("directLoadLevel", directLoadLevel);
   v.field("curLevelNumber", curLevelNumber);
   v.field("levelParent", levelParent);

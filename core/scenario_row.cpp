@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/game_manager.h"
+#include "core/level_manager.h"
 #include "core/saved_values.h"
 #include "engine/store.h"
 #include "services/ads/ads_manager.h"
@@ -88,6 +89,7 @@ void ScenarioRow::ChangeGameScenario(int number) {
 
 void ScenarioRow::SelectGameScenario(int index) {
   if (index < 0 || index >= buttonCount()) return;
+  if (level_._levelManager && level_._levelManager->runEnded()) return;  // a failed run takes no choice
   if (isOpen(index)) {
     if (variant_ == Variant::A) {
       ChangeGameScenario(index);

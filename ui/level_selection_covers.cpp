@@ -53,8 +53,10 @@ uint64_t g_lastNewPictureFrame = UINT64_MAX;
 
 void LevelPicture::showQuestionMark(ef::SpriteHandle sprite) {
   questionMark_ = true;
-  if (auto* own = object().getComponent<ef::Image>()) own->sprite = sprite;
-  if (image && image->gameObject() != gameObject()) image->gameObject()->setActive(false);
+  ef::Image* target = image ? image : object().getComponent<ef::Image>();
+  if (!target) return;
+  target->sprite = sprite;
+  target->gameObject()->setActive(true);
 }
 
 void LevelPicture::onEnable() {

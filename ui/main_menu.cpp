@@ -7,6 +7,7 @@
 #include "core/saved_values.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
+#include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/services.h"
 #include "engine/store.h"
@@ -58,6 +59,15 @@ void MainMenu::OnClickPlay() {
   ef::Engine::current().loadScene(target);
 }
 
+void MainMenu::update() {
+  if (ef::Input::backPressed() && !isClicked) LeaveGame();
+}
+
+void MainMenu::LeaveGame() {
+  ef::logLine("Leaving the game");
+  ef::Engine::current().quit();
+}
+
 void MainMenu::fields(ef::FieldVisitor& v) {
   v.field("isClicked", isClicked);
   v.field("knob", knob);
@@ -91,7 +101,7 @@ void MenuKnob::onPointerDown(const ef::PointerEvent& e) {
   if (!is_dragable) return;
   setAnimatorEnabled(false);
   isPointerDown = true;
-  seenVersion_ = object().transformVersion();
+  watch_.reset(object());
   ef::Draggable::onPointerDown(e);
 }
 
@@ -106,9 +116,7 @@ void MenuKnob::onPointerUp(const ef::PointerEvent& e) {
 
 void MenuKnob::update() {
   if (!isPointerDown) return;
-  uint64_t v = object().transformVersion();
-  if (v != seenVersion_) {
-    seenVersion_ = v;
+  if (watch_.moved(object())) {
     if (!isVibrating) {
       isVibrating = true;
       MyVibrator::Play(VibrationType::warning, true);

@@ -46,6 +46,8 @@ void RewSkipLevel::VideoWatches() { Skip(_script); }
 
 void RewSkipLevel::Skip(LevelManager* lm) {
   if (!lm) lm = LevelManager::instance;
+  // Once the run has ended the flow moves on by itself: a skip now would skip the next level too.
+  if (lm && lm->runEnded()) return;
   GameEvents::skipLevel();
   if (auto* sfx = SFX_VFXManager::instance) sfx->PlayGameCompletionSound();
   auto& gm = GameManager::Instance();

@@ -1,15 +1,18 @@
 // The interface controller's scene switches, pause, settings toggles, rating and links.
 #include "core/ads_timer.h"
 #include "core/game_manager.h"
+#include "core/level_manager.h"
 #include "core/pref_keys.h"
 #include "core/saved_values.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/services.h"
 #include "engine/store.h"
 #include "engine/tween.h"
 #include "presentation/sfx_vfx_manager.h"
 #include "services/analytics/analytics_facades.h"
+#include "ui/back_key.h"
 #include "ui/ui_action.h"
 #include "ui/ui_manager.h"
 
@@ -85,6 +88,7 @@ void UiManager::OnClickHomeLvlComplete() {
 void UiManager::OnclickReplay() { engine().loadScene(scene().name()); }
 
 void UiManager::OnClickNextLevel() {
+  if (LevelManager::levelRunEnded()) return;  // the flow is moving on already
   auto& gm = GameManager::Instance();
   GameEvents::nextLevel(gm.GetLevelNumber());
   ef::Prefs::Transaction saving;
@@ -97,6 +101,24 @@ void UiManager::OnClickNextLevel() {
 void UiManager::OnClickPlayChapterTwo() {
   GameEvents::playNowAnimDialogue(GameManager::Instance().selectedLevel);
   engine().loadScene("O_LevelSelection");
+}
+
+void UiManager::update() {
+  if (!duplicate_ && ef::Input::backPressed()) OnBackKey();
+}
+
+void UiManager::OnBackKey() {
+  if (LoadingPanel && LoadingPanel->activeInHierarchy()) return;
+  if (pressBackChoice(scene())) return;
+  if (activeDialogue && activeDialogue->activeInHierarchy()) {
+    CLOSE_DIALOGUE();
+    return;
+  }
+  const std::string& name = scene().name();
+  if (name == "Levels")
+    OnclickBack();
+  else if (name == "LevelSelection" || name == "O_LevelSelection")
+    SwitchScene("MainMenu", false);
 }
 
 void UiManager::OnClickSkipBtn() {
@@ -155,6 +177,10 @@ void UiManager::OnClickSoundOnOff() {
   bool nowOn = !isOn(keys::kSounds);
   ef::Prefs::setInt(keys::kSounds, nowOn ? 0 : 1);
   showToggle(soundBtn, nowOn);
+  // Sounds already playing fall silent too, loops above all (a level's hiss or hum would play on
+  // to its end): every source of the scene stops. The music has its own channel, below.
+  if (!nowOn)
+    for (ef::AudioSource* src : scene().findComponents<ef::AudioSource>(true)) src->stop();
   // This switch carries the music with it, whatever the music switch says, until the next start.
   nowOn ? startMusic(scene()) : stopMusic(scene());
 }
@@ -186,7 +212,13 @@ void UiManager::OnClickStars(int n) {
   invoke("CloseRate", static_cast<float>(kRateCloseDelay), [this] { CloseRate(); });
 }
 
-void UiManager::CloseRate() { CLOSE_DIALOGUE(); }
+// A star closes the dialogue as its close button does, so the level flow waiting on the rating
+// moves on (in a scene without a level flow the operation does nothing).
+void UiManager::CloseRate() {
+  CLOSE_DIALOGUE();
+  static const std::string none;
+  UiActions::run("LevelManager.CloseRateUs", UiActionCall{object(), nullptr, 0, none});
+}
 
 void UiManager::OnClickRateGame() {
   click();

@@ -57,6 +57,7 @@ void Level3Hammer::onPointerUp(const ef::PointerEvent& e) {
   if (!held) return;
   if (rb) rb->setGravityScale(1);
   canShakeCamera = true;
+  struck_ = false;
 }
 
 void Level3Hammer::onCollisionEnter(const ef::Collision& c) {
@@ -69,7 +70,9 @@ void Level3Hammer::onCollisionEnter(const ef::Collision& c) {
     return;
   }
   canShakeCamera = false;
-  if (isNail(other)) PushNail(other, kForcePerSpeed * c.impactSpeed());
+  if (!isNail(other) || struck_) return;
+  struck_ = true;
+  PushNail(other, kForcePerSpeed * c.impactSpeed());
 }
 
 bool Level3Hammer::isNail(const ef::Object* o) const {

@@ -4,7 +4,6 @@
 
 #include "engine/fields.h"
 #include "engine/input.h"
-#include "engine/time.h"
 #include "levels/Level8/Level8.h"
 
 namespace everyfix {
@@ -38,7 +37,7 @@ void Level8Antena::update() {
 void Level8Antena::turn() {
   const ef::Vec2 pointer = ef::Input::pointerPosition();
   const float dx = pointer.x - initialPosition.x;
-  float z = std::fmod(object().localRotation() - dx * rotationSpeed * ef::Time::deltaTime(), 360.0f);
+  float z = std::fmod(object().localRotation() - dx * rotationSpeed, 360.0f);
   if (z < 0) z += 360;
   if (z >= 360) z = 0;  // fmod of a tiny negative plus 360 can round up to 360
   object().setLocalRotation(z);

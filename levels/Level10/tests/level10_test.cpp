@@ -282,3 +282,104 @@ TEST_F(BalanceLevel, EachLandingClunksAndCreaksOnlyWithSoundsOn) {
   EXPECT_EQ(landed(mark), (std::pair{0, 0}));
   EXPECT_EQ(totals(), (std::vector<int>{11, 3})) << "the landing itself still counts";
 }
+
+// 7 on the left, 2 and 3 on the right: no way of adding the 5 and the 9 evens that out, and
+// moving weights from pan to pan cannot either. Dragging a weight back onto the counter gets the
+// player out: it slides home, its side gets lighter at once and the beam follows when it lands.
+TEST_F(BalanceLevel, AWeightTakenBackToTheCounterGetsOutOfADeadEnd) {
+  enterLevel(true);
+  drop(weight(7), 0);
+  drop(weight(2), 1);
+  drop(weight(3), 1);
+  ASSERT_EQ(totals(), (std::vector<int>{7, 5}));
+  Weight& two = weight(2);
+  press(two);
+  dragTo(two, zone(2)->position() + ef::Vec2{0, 0.2f});
+  release(two);
+  EXPECT_TRUE(lvl()->canPlaceWeight);
+  EXPECT_EQ(totals(), (std::vector<int>{7, 3})) << "the right side is lighter at once";
+  EXPECT_EQ(lvl()->rightWeightIndex, 0);
+  EXPECT_EQ(Level10::weightIn(lvl()->rightWeightPos.at(0)), &weight(3)) << "the 3 closes up";
+  EXPECT_FALSE(two.isPlacedOnBar || two.isPlacedOnLeftSide || two.isPlacedOnRightSide);
+  seconds(0.6);
+  EXPECT_EQ(two.object().parent(), two.homeParent);
+  EXPECT_NEAR((two.object().localPosition() - two.homePosition).length(), 0, 1e-3) << "back on its spot";
+  EXPECT_TRUE(two.is_dragable && two.boxCollider->enabled());
+  seconds(0.6);
+  EXPECT_NEAR(lvl()->rod->localRotation(), 4.0f / (lvl()->dw_max - lvl()->dw_min) * lvl()->dr_max, 1e-3);
+  // A weight that is on the counter already just goes back to its spot.
+  Weight& nine = weight(9);
+  drop(nine, 2, 0.1);
+  EXPECT_FALSE(lvl()->canPlaceWeight);
+  EXPECT_EQ(totals(), (std::vector<int>{7, 3}));
+  // Now the 5 evens it out... with the 2 added to the right.
+  drop(weight(2), 1);
+  drop(weight(5), 0);
+  EXPECT_EQ(totals(), (std::vector<int>{12, 5}));
+  drop(weight(9), 1);
+  EXPECT_EQ(totals(), (std::vector<int>{12, 14}));
+  // Taking one off can balance it too: the 2 leaves the right side, 12 against 12.
+  drop(weight(2), 2);
+  EXPECT_EQ(totals(), (std::vector<int>{12, 12}));
+  EXPECT_TRUE(lvl()->isLevelCleared);
+  seconds(3.5);
+  EXPECT_EQ(LevelOutcome::completions, 1);
+}
+
+// The level's moves (onto a pan with a free slot, from pan to pan, back to the counter), played
+// on the masses, slots and starting totals of the template: from every arrangement the player can
+// reach, a balanced one with something on the beam is still within reach.
+TEST_F(BalanceLevel, TheTemplatesMassesLeaveNoDeadEnd) {
+  enterLevel(true);
+  const Level10& l = *lvl();
+  std::vector<int> masses;
+  for (const Weight* w : l.allWeights) masses.push_back(w->weight);
+  const int n = static_cast<int>(masses.size());
+  const int slots[2] = {static_cast<int>(l.leftWeightPos.size()), static_cast<int>(l.rightWeightPos.size())};
+  const std::vector<int> start = l.weights;
+  // An arrangement: each weight's place, 0 counter, 1 left, 2 right, in base 3.
+  auto place = [](int a, int i) { int p = a; for (int k = 0; k < i; ++k) p /= 3; return p % 3; };
+  auto with = [](int a, int i, int p) { int m = 1; for (int k = 0; k < i; ++k) m *= 3; return a + (p - a / m % 3) * m; };
+  int states = 1;
+  for (int i = 0; i < n; ++i) states *= 3;
+  auto count = [&](int a, int side) { int c = 0; for (int i = 0; i < n; ++i) c += place(a, i) == side; return c; };
+  auto won = [&](int a) {
+    int t[3] = {0, start[0], start[1]};
+    for (int i = 0; i < n; ++i) t[place(a, i)] += masses[i];
+    return t[1] == t[2] && count(a, 1) + count(a, 2) > 0;
+  };
+  auto moves = [&](int a) {
+    std::vector<int> out;
+    for (int i = 0; i < n; ++i)
+      for (int to = 0; to < 3; ++to)
+        if (to != place(a, i) && (to == 0 ? place(a, i) != 0 : count(a, to) < slots[to - 1])) out.push_back(with(a, i, to));
+    return out;
+  };
+  // Reachable from the start (everything on the counter), then which of them can still win.
+  std::vector<char> reached(states, 0), canWin(states, 0);
+  std::vector<int> todo{0};
+  reached[0] = 1;
+  while (!todo.empty()) {
+    const int a = todo.back();
+    todo.pop_back();
+    if (won(a)) continue;  // the level ends here
+    for (int b : moves(a))
+      if (!reached[b]) reached[b] = 1, todo.push_back(b);
+  }
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int a = 0; a < states; ++a) {
+      if (!reached[a] || canWin[a]) continue;
+      bool w = won(a);
+      for (int b : moves(a)) w = w || canWin[b];
+      if (w) canWin[a] = 1, changed = true;
+    }
+  }
+  int deadEnds = 0, wins = 0;
+  for (int a = 0; a < states; ++a) {
+    deadEnds += reached[a] && !canWin[a];
+    wins += reached[a] && won(a);
+  }
+  EXPECT_GT(wins, 0);
+  EXPECT_EQ(deadEnds, 0);
+}

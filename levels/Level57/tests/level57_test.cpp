@@ -286,3 +286,30 @@ TEST_F(FrogLevel, TheFrogBreathesAndGlancesWhileIdle) {
   EXPECT_NEAR(eyeMax, ctl->eyePos->position().x, 0.01f);
   EXPECT_LT(eyeMin, ctl->eyePos->position().x - 0.1f);
 }
+
+// The tongue leaves the mouth and passes under the eyes: drawn above the open mouth (its root is
+// inside it) and below the eyeballs and the pupils, whichever way it is aimed.
+TEST_F(FrogLevel, TheTongueComesOutOfTheMouthUnderTheEyes) {
+  enterFrog(true);
+  auto order = [&](const char* path) {
+    ef::Object* o = frog->object().find(path);
+    EXPECT_NE(o, nullptr) << path;
+    auto* r = o ? o->getComponent<ef::SpriteRenderer>() : nullptr;
+    return r ? r->sortingOrder : -1000;
+  };
+  const int strip = order("World/Pond/Frog/Mouth/Tongue/Strip");
+  EXPECT_EQ(order("World/Pond/Frog/Mouth/Tongue/Tip"), strip);
+  EXPECT_GT(strip, order("World/Pond/Frog/Body"));
+  EXPECT_GT(strip, order("World/Pond/Frog/Mouth/Open"));
+  for (const char* eye : {"World/Pond/Frog/Body/EyeBall1", "World/Pond/Frog/Body/EyeBall2", "World/Pond/Frog/Eye1",
+                          "World/Pond/Frog/Eye2"})
+    EXPECT_LT(strip, order(eye)) << eye;
+  // Each pupil sits on its eyeball wherever its glance takes it.
+  for (auto [pupil, ball] : {std::pair{ctl->frogEye1, "World/Pond/Frog/Body/EyeBall1"},
+                             std::pair{ctl->frogEye2, "World/Pond/Frog/Body/EyeBall2"}}) {
+    const ef::Object* b = frog->object().find(ball);
+    ASSERT_NE(b, nullptr);
+    EXPECT_LT(std::fabs(pupil->position().x - b->position().x), 0.1f) << ball;
+    EXPECT_LT(std::fabs(pupil->position().y - b->position().y), 0.1f) << ball;
+  }
+}

@@ -101,9 +101,9 @@ TEST_F(Antenna, SlidingRightTurnsClockwiseAndTheAngleWraps) {
   struct Case {
     float start, dx, expected;
   };
-  // One-frame slides of dx image points: the turn is −dx × speed × frame time.
-  for (const Case c : {Case{350, -64, 350 + 64 * speed / 64.0f - 360}, {10, 64, 10 - speed + 360}, {200, -32, 200 + speed / 2},
-                       {100, 0, 100}}) {
+  // One-frame slides of dx image points: the turn is −dx × speed.
+  for (const Case c : {Case{350, -100, 350 + 100 * speed - 360}, {10, 100, 10 - 100 * speed + 360},
+                       {200, -32, 200 + 32 * speed}, {100, 0, 100}}) {
     SCOPED_TRACE(c.start);
     press();
     setAngle(c.start);
@@ -123,6 +123,30 @@ TEST_F(Antenna, SlidingRightTurnsClockwiseAndTheAngleWraps) {
   EXPECT_FLOAT_EQ(angle(), held);
 }
 
+// The turn follows the finger alone: one slide, cut into frames of 30, 60 or 120 a second (and
+// uneven ones), ends at one angle; and the way from the start to the clear band is a slide of
+// less than the screen's width, with a band a fingertip wide.
+TEST_F(Antenna, TheSameSlideTurnsAsFarAtAnyFrameRate) {
+  enterLevel(true);
+  pastIntro();
+  const float speed = antenna()->rotationSpeed;
+  struct Case {
+    int frames;
+    double dt;
+  };
+  for (const Case c : {Case{15, 1.0 / 30}, {30, 1.0 / 60}, {60, 1.0 / 120}, {7, 1.0 / 24}}) {
+    SCOPED_TRACE(c.frames);
+    press();
+    setAngle(330);
+    slide(-300, c.frames, c.dt);
+    EXPECT_NEAR(angle(), 330 + 300 * speed - 360, 1e-2f);
+    release();
+  }
+  const float toBand = (360 + Level8Antena::kRangeHigh - 2.5f - 330) / speed;  // pixels to mid-band
+  EXPECT_LT(toBand, 1080 * 0.75f) << "the band is within one slide of the start";
+  EXPECT_GE((Level8Antena::kRangeHigh - 49.75f) / speed, 30.0f) << "the clear band is at least 30 pixels of slide";
+}
+
 TEST_F(Antenna, CannotBeTakenDuringTheIntroMove) {
   enterLevel(true);
   const float start = angle();
@@ -136,7 +160,7 @@ TEST_F(Antenna, CannotBeTakenDuringTheIntroMove) {
   EXPECT_EQ(antenna()->gameObject()->localScale().y, 1.0f) << "the intro move ends at rest";
   press();
   EXPECT_TRUE(antenna()->isRotating);
-  slide(-200, 10);
+  slide(-300, 10);
   EXPECT_GT(angle(), 0.0f);
   EXPECT_LT(angle(), start) << "turned on past 360";
   release();
@@ -230,6 +254,25 @@ TEST_F(Antenna, TheSoundSettingSilencesEveryLevelSound) {
   release();
   ASSERT_TRUE(antenna()->fixed());
   for (const char* clip : {"tv-static", "antenna-creak", "beep", "meow-1", "morning"}) EXPECT_EQ(plays(clip), 0) << clip;
+}
+
+// The hiss loops until the picture is fixed: switching sounds off in the settings must end it
+// then and there, with the other sounds of the level.
+TEST_F(Antenna, SwitchingSoundsOffStopsTheLoopingHissAtOnce) {
+  enterLevel(true);
+  pastIntro();
+  press();
+  frames(2);
+  ASSERT_TRUE(level8()->tvNoise->isPlaying());
+  ASSERT_TRUE(level8()->tvNoise->loop());
+  ASSERT_TRUE(antenna()->noiseSound->isPlaying()) << "the creak while held";
+  ASSERT_NE(ui(), nullptr);
+  ui()->OnClickSoundOnOff();
+  EXPECT_FALSE(level8()->tvNoise->isPlaying());
+  EXPECT_FALSE(antenna()->noiseSound->isPlaying());
+  seconds(2);
+  EXPECT_FALSE(level8()->tvNoise->isPlaying()) << "and it stays silent";
+  release();
 }
 
 TEST_F(Antenna, AComfortableSlideTurnsItWithoutJumpingTheBandAtAnyFrameRate) {
