@@ -25,6 +25,7 @@ const std::vector<std::string>& LevelCatalogue::mainSequence() {
     l[8] = "Level37";
     l[9] = "Level20_PenBalance";
     l[10] = "Level35_PencilSharpener";
+    l[25] = "Level21";
     return l;
   }();
   return list;
