@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/physics/system.h"
+
 namespace ef {
 
 void DropTargets::enter(Collider& c) {
@@ -16,6 +18,16 @@ void DropTargets::stay(Collider& c) {
 void DropTargets::exit(Collider& c) {
   // Destroyed entries go too, so the list never grows past what the thing has touched.
   std::erase_if(list_, [&c](const Ref<Collider>& r) { return !r || r.get() == &c; });
+}
+
+void DropTargets::refresh(const Collider& self, const Accept& which) {
+  PhysicsSystem* physics = PhysicsSystem::of(self.scene());
+  if (!physics) return;
+  const std::vector<Collider*> now = physics->overlapping(self);
+  auto overlapped = [&now](const Collider* c) { return std::find(now.begin(), now.end(), c) != now.end(); };
+  std::erase_if(list_, [&](const Ref<Collider>& r) { return !r || !overlapped(r.get()); });
+  for (Collider* c : now)
+    if (!contains(*c) && which(*c)) list_.emplace_back(c);
 }
 
 Collider* DropTargets::newest() const {

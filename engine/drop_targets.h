@@ -20,6 +20,7 @@
 //  - stay() adds a target it does not hold yet without making it the newest: for things that
 //    track their targets by trigger stay.
 //  - Colliders are held weakly (Ref): nothing here keeps a target alive.
+//  - refresh() needs the physics system of `self`'s scene; without one it changes nothing.
 #pragma once
 
 #include <functional>
@@ -40,6 +41,12 @@ class DropTargets {
   void stay(Collider& c);
   /// `c` left the trigger: forgotten. Colliders not held are ignored.
   void exit(Collider& c);
+  /// Brings the set up to date with the physics world now, for `self` (the dragged thing's
+  /// trigger): targets it no longer overlaps are forgotten, colliders it overlaps that `which`
+  /// takes and that are not held yet become the newest. Call it at the release: trigger events
+  /// come after physics steps (50 a second), so a thing moved onto a target in the last frame
+  /// before the release, with no step since, would otherwise not count.
+  void refresh(const Collider& self, const Accept& which);
   /// Forgets every target (a thing put away, a level restarted in place).
   void clear() { list_.clear(); }
 

@@ -27,6 +27,9 @@ void Level21SlipperDrag::onPointerDown(const ef::PointerEvent& e) {
 // taken that away.
 void Level21SlipperDrag::onPointerUp(const ef::PointerEvent& e) {
   if (isDragging() && is_dragable) {
+    // Where it lies now, even if it got there in a frame without a physics step.
+    if (auto* box = object().getComponent<ef::BoxCollider>())
+      spots_.refresh(*box, [](ef::Collider& c) { return IsSpot(c.object().name()); });
     const std::string& me = object().name();
     if (ef::Collider* spot = spots_.newest([&me](ef::Collider& c) { return Accepts(me, c.object().name()); }))
       putOn(spot->object());

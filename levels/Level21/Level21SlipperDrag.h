@@ -7,8 +7,10 @@
 // A spot that takes a slipper switches its collider off, so nothing else goes there.
 //
 // Spots under the slipper are kept in a DropTargets set: every spot it entered and has not left
-// yet, newest first. `targetObj` is the newest; the release takes the newest spot that accepts this
-// slipper. So sliding off one spot never loses another the slipper still lies on.
+// yet, newest first. `targetObj` is the newest; the release brings the set up to date with where the
+// slipper lies at that moment and takes the newest spot that accepts it. So sliding off one spot
+// never loses another the slipper still lies on, and a slipper let go just as it reached a spot
+// counts even when no physics step came in between.
 //
 // Traps:
 //  - Once put somewhere it is not draggable; after both are off, the level frees them again — a

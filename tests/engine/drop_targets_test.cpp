@@ -12,6 +12,7 @@
 #include "engine/physics.h"
 
 using namespace ef;
+using Accept = DropTargets::Accept;
 
 namespace {
 
@@ -125,6 +126,29 @@ TEST_F(DropTargetsTest, StayAddsAMissingSpotWithoutReordering) {
   for (int i = 0; i < 3; ++i) moveTo(0);  // every step stays in both: no change of order
   EXPECT_EQ(newest(), "B");
   EXPECT_EQ(tool->targets.count(), 2);
+}
+
+TEST_F(DropTargetsTest, ARefreshCountsWhereTheToolIsNowWithoutWaitingForAStep) {
+  box("A", {0, 0}, {1, 1});
+  box("B", {3, 0}, {1, 1});
+  moveTo(0);
+  ASSERT_EQ(newest(), "A");
+  Accept any = [](Collider&) { return true; };
+  Accept onlyB = [](Collider& c) { return c.object().name() == "B"; };
+  // Each row: the tool is put there with no frame (no step, no trigger events), then refreshed.
+  const struct { float x; const Accept* which; const char* newest; int count; } path[] = {
+      {3.0f, &any, "B", 1},    // onto B: found; A, left behind, forgotten
+      {1.8f, &any, "-", 0},    // between the two
+      {0.2f, &onlyB, "-", 0},  // back over A, but the filter takes only B
+      {0.2f, &any, "A", 1},
+  };
+  for (const auto& p : path) {
+    toolObj->setPosition({p.x, 0});
+    tool->targets.refresh(*toolObj->getComponent<BoxCollider>(), *p.which);
+    SCOPED_TRACE(p.x);
+    EXPECT_EQ(newest(), p.newest);
+    EXPECT_EQ(tool->targets.count(), p.count);
+  }
 }
 
 }  // namespace

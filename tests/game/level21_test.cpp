@@ -1,5 +1,5 @@
 // The slippers level, played by hand through its template: which spot takes which slipper, drops
-// that brush past other colliders on the way, the smoothed drag reaching a finger that stopped,
+// that brush past other colliders on the way or come the moment it arrives, the smoothed drag reaching a finger that stopped,
 // the feet opening only once both slippers are off, the ending once, and the design cycle.
 #include <gtest/gtest.h>
 
@@ -92,6 +92,20 @@ TEST_F(SlipperLevel, DropsLandWhereTheSlipperLiesWhateverItBrushedPastOnTheWay) 
   carry(right(), {rightMat});
   EXPECT_NEAR((pos(right()) - rightFoot).length(), 0, 1e-4f);
   EXPECT_TRUE(right().isWear);
+}
+
+TEST_F(SlipperLevel, ASlipperLetGoTheMomentItReachesAMatCountsWithoutAPhysicsStep) {
+  enterLevel(true);
+  Slipper& s = left();
+  press(s, pos(s));
+  // Over the mat in this very frame, and let go before any step could report it.
+  s.object().setPosition(spot("left_slipper_2") + Vec2{0.3f, 0.6f});
+  ASSERT_EQ(s.targetObj, nullptr);
+  s.onPointerUp(at(pos(s)));
+  EXPECT_FALSE(s.isWear);
+  EXPECT_EQ(lvl()->removedSlippers, 1);
+  seconds(0.6);
+  EXPECT_NEAR((pos(s) - spot("left_slipper_2")).length(), 0, 1e-4f);
 }
 
 TEST_F(SlipperLevel, BackOnTheFeetEachSlipperFitsOnlyItsOwnFoot) {
