@@ -1,6 +1,7 @@
 // The slippers level, played by hand through its template: which spot takes which slipper, drops
-// that brush past other colliders on the way or come the moment it arrives, the smoothed drag reaching a finger that stopped,
-// the feet opening only once both slippers are off, the ending once, and the design cycle.
+// that brush past other colliders on the way or come the moment it arrives, the smoothed drag
+// reaching a finger that stopped, the feet opening only once both slippers are off, the ending
+// once, and the design cycle.
 #include <gtest/gtest.h>
 
 #include <string>
