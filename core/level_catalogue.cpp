@@ -26,6 +26,7 @@ const std::vector<std::string>& LevelCatalogue::mainSequence() {
     l[9] = "Level20_PenBalance";
     l[10] = "Level35_PencilSharpener";
     l[25] = "Level21";
+    l[26] = "Level22";
     return l;
   }();
   return list;
