@@ -27,6 +27,7 @@ const std::vector<std::string>& LevelCatalogue::mainSequence() {
     l[10] = "Level35_PencilSharpener";
     l[25] = "Level21";
     l[26] = "Level22";
+    l[27] = "Level23";
     return l;
   }();
   return list;
