@@ -14,6 +14,7 @@ ef::Ref<AdsIds>& live() {
 }  // namespace
 
 void writeDeviceFlags(int mb) {
+  ef::Prefs::Transaction saving;
   if (mb <= kAdsStopMaxMb) ef::Prefs::setInt(keys::kAdsStop, 1);
   if (mb <= kMaxAdStopMaxMb) ef::Prefs::setInt(keys::kMaxAdStop, 1);
 }

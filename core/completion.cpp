@@ -1,17 +1,16 @@
 // The end of a level run: the completion sequence, the failure sequence, the move to the next
 // level and the handlers of the completion dialogues.
 #include "core/ads_timer.h"
-#include "core/analytics_facades.h"
+#include "core/game_host.h"
 #include "core/game_manager.h"
 #include "core/level.h"
 #include "core/level_catalogue.h"
 #include "core/level_manager.h"
 #include "core/pref_keys.h"
+#include "core/saved_values.h"
 #include "engine/engine.h"
 #include "engine/store.h"
-#include "presentation/sfx_vfx_manager.h"
-#include "presentation/vibration.h"
-#include "ui/ui_manager.h"
+#include "services/analytics/analytics_facades.h"
 
 namespace everyfix {
 
@@ -33,21 +32,27 @@ void LevelManager::ShowLevelFailDialogue() { startSequence(FailureSequence()); }
 
 ef::Sequence LevelManager::CompletionSequence() {
   auto& gm = GameManager::Instance();
+  GameHost& host = GameHost::current();
   show(hintBtn, false);
+  show(nextLevelButton, false);
   co_await ef::wait(1.5);
 
-  if (SFX_VFXManager::instance) SFX_VFXManager::instance->PlaySound(SFX_VFXManager::instance->thumbsUpSound);
+  host.playSound(FlowSound::thumbsUp);
   show(fadingLayer, true);
   show(thumbsUp, true);
   show(replayBtn, true);
   co_await ef::wait(1.5);
 
-  auto* ui = UiManager::instance;
+  // The progress and the level's coins are saved together: a kill never keeps one without the
+  // other. No frame passes inside this scope.
+  ef::Prefs::Transaction saving;
   if (!gm.isBundleLevelMode) {
     if (curLevelNumber >= gm.GetLevelNumber()) gm.LevelCleared();
     ++gm.selectedLevel;
-    if (ui && ui->levelNumberText) ui->levelNumberText->setText("LEVEL " + std::to_string(gm.selectedLevel));
-    if (ui) ui->RandomizeMarvelousPng();
+    // The top bar's label already says "LEVEL" over this text: the number alone, the one the
+    // player read all along (the level just cleared, counted from 1).
+    host.setLevelText(std::to_string(curLevelNumber + 1));
+    host.pickPraisePicture();
     GameEvents::levelComplete(curLevelNumber);
 
     const int L = gm.GetLevelNumber();
@@ -60,22 +65,30 @@ ef::Sequence LevelManager::CompletionSequence() {
     }
     hasToShowIntAd = true;
     bool rateAsked = false;
-    if ((L == 10 || L == 28) && ef::Prefs::getInt(keys::kHasRated, 0) == 0) {
+    if ((L == 10 || L == 28) && saved::getInt(keys::kHasRated, 0) == 0) {
       const char* place = L == 10 ? keys::kRateShowAtPlace1 : keys::kRateShowAtPlace2;
-      if (ef::Prefs::getInt(place, 0) == 0) {
+      if (saved::getInt(place, 0) == 0) {
         ef::Prefs::setInt(place, 1);
-        if (ui) ui->OPEN_DIALOGUE(rateDialogue ? rateDialogue : ui->rate_us_dialogue);
+        // The coins go into the balance now, with the progress, and show when the dialogue lets
+        // the player move on.
+        gm.BankCoins(coinsToGrant);
+        coinsBanked_ = true;
+        if (rateDialogue)
+          host.openDialogue(*rateDialogue);
+        else
+          host.openDialogue(FlowDialogue::rate);
         rateAsked = true;
       }
     }
     if (!rateAsked) LoadNextLevel();  // else the rate dialogue's button calls CloseRateUs()
   } else {
-    if (ui && ui->levelNumberText) ui->levelNumberText->setText("");
+    host.setLevelText("");
     GameEvents::bundleLevelComplete(gm.bundleNumber, gm.bundleLevelNumber);
     ++gm.bundleLevelNumber;
     hasToShowIntAd = true;
     LoadNextLevel();
   }
+  saving.commit();
   if (curLevel) scene().destroy(curLevel);
   curLevel = nullptr;
   curLevelComponent = nullptr;
@@ -83,17 +96,16 @@ ef::Sequence LevelManager::CompletionSequence() {
 }
 
 void LevelManager::completionEffects() {
-  MyVibrator::Play(VibrationType::failure);
-  if (auto* sfx = SFX_VFXManager::instance) {
-    if (ef::Prefs::getInt(keys::kMaxAdStop, 0) != 1) sfx->PlayLevelCompletionParticles();
-    sfx->PlayGameCompletionSound();
-  }
+  GameHost& host = GameHost::current();
+  host.vibrate(VibrationType::failure, false);
+  if (saved::getInt(keys::kMaxAdStop, 0) != 1) host.playLevelCompletionParticles();
+  host.playSound(FlowSound::gameCompletion);
 }
 
 ef::Sequence LevelManager::FailureSequence() {
   co_await ef::wait(1.0);
-  MyVibrator::Play(VibrationType::warning);
-  if (UiManager::instance) UiManager::instance->OPEN_DIALOGUE(UiManager::instance->levelFailDialogue);
+  GameHost::current().vibrate(VibrationType::warning, false);
+  GameHost::current().openDialogue(FlowDialogue::levelFail);
 }
 
 // The next level of the extra set, or the selection after its last one; through the loading panel
@@ -109,7 +121,13 @@ void LevelManager::moveOnInBundle() {
 
 void LevelManager::LoadNextLevel() {
   auto& gm = GameManager::Instance();
-  gm.AddCoins(coinsToGrant);
+  ef::Prefs::Transaction saving;  // the coins and the move count
+  if (coinsBanked_) {
+    coinsBanked_ = false;
+    gm.CoinsAdded();
+  } else {
+    gm.AddCoins(coinsToGrant);
+  }
   if (gm.isBundleLevelMode) {
     moveOnInBundle();
     return;
@@ -118,7 +136,7 @@ void LevelManager::LoadNextLevel() {
     loadNow("LevelSelection");
     return;
   }
-  const int moves = ef::Prefs::getInt(keys::kFirst3Levels, 0) + 1;
+  const int moves = saved::add(saved::getInt(keys::kFirst3Levels, 0), 1);
   ef::Prefs::setInt(keys::kFirst3Levels, moves);
   if (hasToShowIntAd && AdsTimer::CanShowAd() && moves > 2) {
     AdsTimer::instance->ResetTimer();
@@ -139,11 +157,10 @@ void LevelManager::Lose3XCoinsOffer() {
     LoadNextLevel();
     return;
   }
-  if (auto* sfx = SFX_VFXManager::instance) {
-    sfx->PlayLevelCompletionParticles();
-    sfx->PlaySound(sfx->receiveItemSound);
-  }
-  if (auto* ui = UiManager::instance) ui->OPEN_DIALOGUE(ui->levelcompleteDialogue);
+  GameHost& host = GameHost::current();
+  host.playLevelCompletionParticles();
+  host.playSound(FlowSound::receiveItem);
+  host.openDialogue(FlowDialogue::levelComplete);
 }
 
 void LevelManager::ClaimBonusLevel() {
@@ -152,6 +169,7 @@ void LevelManager::ClaimBonusLevel() {
 }
 
 void LevelManager::LoseBonueLevelOffer() {
+  ef::Prefs::Transaction saving;
   ef::Prefs::setInt(keys::kChallengeLevelCounter, 0);
   hasToShowIntAd = !smallLevelForPacing(GameManager::Instance().GetLevelNumber());
   LoadNextLevel();

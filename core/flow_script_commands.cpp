@@ -3,15 +3,30 @@
 //
 //   play 12 simple        # main-sequence index 12, chosen from the simple selection
 //   play TestLevel scenario  # the first main-sequence place that holds that level
+//   play Level70 simple   # a level no main-sequence place holds: played from the last place
 //   play menu             # as the main menu's play button: the saved frontier, simple
 //   bundle 2 0            # extra set 2, its first level
+//   levels tests/scripts/test_levels.json   # these level lists for the rest of the script
+//   level clear           # the running level reaches its success, as if the player solved it
+//   level fail            # ... or its failure
 //
-// The level reports are counted from the last `play`, `bundle` or `clear logs`.
+// `level clear` goes the level's own way: in the main sequence (and an extra set) its success
+// runs the level's completion (its own ending, then the completion sequence); in scenario play
+// the success is recorded and the level restarts 1 s later, as scenario levels do after their
+// ending. A level whose run already ended ignores both, as it ignores a second win.
+//
+// The level reports are counted from the last `play`, `bundle` or `clear logs`. A script that
+// needs particular levels at particular places (the test level at place 11, say) installs lists
+// of its own with `levels`, so it never depends on what the game's list file holds where.
 #include <cctype>
+#include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "core/game_manager.h"
 #include "core/level.h"
 #include "core/level_catalogue.h"
+#include "core/level_manager.h"
 #include "engine/driver.h"
 #include "engine/script_runner.h"
 
@@ -19,11 +34,24 @@ namespace everyfix {
 
 namespace {
 
-int levelIndex(const std::string& word) {
+using ScriptLists = std::shared_ptr<std::optional<LevelCatalogue::Scoped>>;
+
+// A level named by class that no main-sequence place holds (it stands in an extra set, or in no
+// list yet) is played from the main sequence's last place, on lists of the script's own, so a
+// solution never depends on where the game's list file puts its level.
+int levelIndex(const std::string& word, const ScriptLists& lists) {
   if (!word.empty() && std::isdigit(static_cast<unsigned char>(word[0]))) return ef::ScriptArgs({word}).integer(0);
-  int i = LevelCatalogue::mainIndexOf(word);
-  if (i < 0) throw ef::ScriptError("no main-sequence place holds level '" + word + "'");
-  return i;
+  if (int i = LevelCatalogue::mainIndexOf(word); i >= 0) return i;
+  if (!LevelRegistry::instance().find(word))
+    throw ef::ScriptError("no level class '" + word + "' is built (the level lists: " + LevelCatalogue::kFile +
+                          ", or a script's own `levels FILE`)");
+  LevelLists copy{LevelCatalogue::mainSequence(), {}, LevelCatalogue::challenges()};
+  for (int set = 0; set < LevelCatalogue::kBundleCount; ++set) copy.bundles[set] = LevelCatalogue::bundle(set);
+  copy.main.resize(LevelCatalogue::kMainCount, "TestLevel");
+  copy.main.back() = word;
+  lists->reset();  // the previous lists go first: they nest
+  lists->emplace(std::move(copy));
+  return LevelCatalogue::kMainCount - 1;
 }
 
 void enterLevels(ef::ScriptDriver& d) {
@@ -32,8 +60,33 @@ void enterLevels(ef::ScriptDriver& d) {
   d.stepFrames(2);  // the load happens at the end of the first, the level starts in the second
 }
 
+Level& runningLevel() {
+  LevelManager* lm = LevelManager::instance;
+  if (!lm || !lm->curLevelComponent) throw ef::ScriptError("no level is running");
+  return *lm->curLevelComponent;
+}
+
 void addFlowCommands(ef::ScriptDriver& d) {
-  d.addCommand("play", [&d](const ef::ScriptArgs& a) {
+  // The script's own lists live as long as the driver: the game's come back when the script ends.
+  auto lists = std::make_shared<std::optional<LevelCatalogue::Scoped>>();  // a ScriptLists
+  d.addCommand("levels", [lists](const ef::ScriptArgs& a) {
+    if (!a.has(1)) throw ef::ScriptError("use: levels FILE (a level list file, relative to the asset folder)");
+    std::string error;
+    auto read = LevelCatalogue::read(std::filesystem::path(EVERYFIX_ASSET_DIR) / a[1], error);
+    if (!read) throw ef::ScriptError(error);
+    lists->emplace(std::move(*read));
+  });
+  d.addCommand("level", [&d](const ef::ScriptArgs& a) {
+    if (a[1] != "clear" && a[1] != "fail") throw ef::ScriptError("use: level clear|fail");
+    Level& level = runningLevel();
+    if (a[1] == "fail") {
+      level.markFailed();
+    } else if (level.markCleared() && !Level::isSimple()) {
+      level.invoke("ResetLevel", 1.0f, [&level] { level.ResetLevelWithAd(); });
+    }
+    d.stepFrames(1);
+  });
+  d.addCommand("play", [&d, lists](const ef::ScriptArgs& a) {
     auto& gm = GameManager::Instance();
     gm.isBundleLevelMode = false;
     if (a[1] == "menu") {
@@ -43,7 +96,7 @@ void addFlowCommands(ef::ScriptDriver& d) {
       if (!a.has(2) || (a[2] != "simple" && a[2] != "scenario"))
         throw ef::ScriptError("use: play LEVEL simple|scenario | play menu");
       gm.isSimpleLevelSelection = a[2] == "simple";
-      gm.selectedLevel = levelIndex(a[1]);
+      gm.selectedLevel = levelIndex(a[1], lists);
       gm.camefromLevelSelection = true;
     }
     enterLevels(d);

@@ -1,11 +1,17 @@
 #include "core/game_boot.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 
 #include "core/ads_timer.h"
 #include "core/game_manager.h"
 #include "core/hint_picture.h"
 #include "core/level.h"
+#include "core/save_notice.h"
 #include "core/scenes.h"
 #include "engine/script_runner.h"
 #include "engine/store.h"
@@ -14,6 +20,22 @@
 #include "services/remote/remote_config.h"
 
 namespace everyfix {
+
+bool GameBoot::DataFolderLock::acquire(const std::string& dataDir) {
+  const std::string path = dataDir + "/everyfix.lock";
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return true;  // a read-only folder without the file: nothing to share it through
+  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+  const bool held = errno == EWOULDBLOCK;
+  ::close(fd_);
+  fd_ = -1;
+  return !held;
+}
+
+GameBoot::DataFolderLock::~DataFolderLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
 
 GameBoot::GameBoot(const ef::AppOptions& options)
     : settings_(ef::Settings::load(options.settings.empty() ? ef::Settings::defaultPath() : options.settings)) {
@@ -39,6 +61,12 @@ GameBoot::~GameBoot() {
 }
 
 bool GameBoot::start() {
+  // One game at a time on one data folder: two would each save over the other's coins.
+  if (!dataLock_.acquire(app_->options().dataDir)) {
+    std::fprintf(stderr, "everyfix: the game is already running on the data folder %s\n",
+                 app_->options().dataDir.c_str());
+    return false;
+  }
   store_ = ef::PrefStore::openInDir(app_->options().dataDir);
   previousStore_ = ef::PrefStore::install(store_.get());
   // Sound effects are switched on again at every start (the splash will own this rule).
@@ -66,6 +94,7 @@ bool GameBoot::start() {
   };
   // Game-wide objects that live across scene loads: the pacing timer and the services.
   engine.scene().create("AdsTimer")->addComponent<AdsTimer>();
+  engine.scene().create("SaveNotice")->addComponent<SaveNotice>();
   GameServices::createObjects(engine.scene());
 
   ef::registerEngineDemo(engine);
@@ -77,7 +106,9 @@ bool GameBoot::start() {
 
 int GameBoot::run() {
   const std::string& script = app_->options().script;
-  return script.empty() ? app_->run() : ef::playScript(*app_, *services_, script);
+  const int code = script.empty() ? app_->run() : ef::playScript(*app_, *services_, script);
+  // Stopped by a signal: the caller's destructors close the saved values as on any exit.
+  return ef::App::stopSignal() ? ef::App::stopExitCode() : code;
 }
 
 }  // namespace everyfix

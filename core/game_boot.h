@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/app.h"
 #include "engine/services.h"
@@ -55,6 +56,22 @@ class GameBoot {
   ef::PrefStore* previousStore_ = nullptr;
   std::unique_ptr<GameServices> gameServices_;
   bool ownsHintCache_ = false;  ///< the hint pictures' folder was set from --cache-dir
+
+  /// An exclusive lock on "<data dir>/everyfix.lock" for the life of the boot. The system drops
+  /// it with the process, so a killed game never leaves it stuck.
+  class DataFolderLock {
+   public:
+    DataFolderLock() = default;
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+    /// False only when another process holds it; a folder without room for the file goes on.
+    bool acquire(const std::string& dataDir);
+
+   private:
+    int fd_ = -1;
+  };
+  DataFolderLock dataLock_;
 };
 
 }  // namespace everyfix

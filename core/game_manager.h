@@ -37,6 +37,8 @@ class GameManager {
   int GetCoinsValue() const;
   /// Adds to the balance, then the interface shows it with its pulse and the coin sound.
   void AddCoins(int n);
+  /// Adds to the saved balance without showing it; raising CoinsAdded later shows it.
+  void BankCoins(int n);
   /// Takes from the balance (callers check it first), then the interface shows it with the pulse.
   void SubtractCoins(int n);
   /// Simple arrangement: the saved frontier; scenario arrangement: the selected level.

@@ -1,13 +1,13 @@
 #include "core/hint.h"
 
+#include "core/game_host.h"
 #include "core/level_manager.h"
 #include "core/pref_keys.h"
+#include "core/saved_values.h"
 #include "engine/button.h"
 #include "engine/fields.h"
 #include "engine/store.h"
 #include "engine/tween.h"
-#include "presentation/sfx_vfx_manager.h"
-#include "ui/ui_action.h"
 
 namespace everyfix {
 
@@ -39,7 +39,7 @@ void LevelManager::CloseHintScreen() {
   ef::tween::killAll(png);
   auto done = [this] {
     if (hintScreen) hintScreen->setActive(false);
-    if (hintBtn) hintBtn->setActive(true);
+    if (hintBtn && !runEnded()) hintBtn->setActive(true);
   };
   if (hintPngSidePos)
     ef::tween::move(png, hintPngSidePos->position(), 0.5).onComplete(done);
@@ -53,7 +53,7 @@ void LevelManager::ShowHintBulb() {
   if (auto* anim = hintBulb->getComponent<ef::Animator>()) anim->setEnabled(true);
   const float y = hintBulbPos ? hintBulbPos->localPosition().y : hintBulb->localPosition().y;
   ef::tween::localMoveY(hintBulb, y, 1.0).ease(ef::Ease::OutBounce).onComplete([] {
-    if (auto* sfx = SFX_VFXManager::instance) sfx->PlaySound(sfx->bellSound);
+    GameHost::current().playSound(FlowSound::bell);
   });
 }
 
@@ -69,8 +69,9 @@ void LevelManager::VideoWatchedForHint() {
 
 void Hint::start() {
   UpdateOnUi();
-  // A button bound by name ("Hint.OnClickHintUIBtn") needs nothing more; a bare one is wired here.
-  if (auto* b = object().getComponent<ef::Button>(); b && !wired_ && !object().getComponent<UiAction>()) {
+  // A button bound by name ("Hint.OnClickHintUIBtn", a UiAction on it, looked up by its type name
+  // because the core does not include the interface) needs nothing more; a bare one is wired here.
+  if (auto* b = object().getComponent<ef::Button>(); b && !wired_ && !object().componentByType("UiAction")) {
     wired_ = true;
     b->onClick.subscribe([this] { OnClickHintUIBtn(); });
   }
@@ -78,11 +79,11 @@ void Hint::start() {
 
 void Hint::OnClickHintUIBtn() {
   LevelManager* m = _levelManager ? _levelManager : LevelManager::instance;
-  if (m) m->ShowHint();
+  if (m && !m->runEnded()) m->ShowHint();
 }
 
 void Hint::UpdateOnUi() {
-  if (hintNumberTxt) hintNumberTxt->setText(std::to_string(ef::Prefs::getInt(keys::kHintValue, 0)));
+  if (hintNumberTxt) hintNumberTxt->setText(std::to_string(saved::getInt(keys::kHintValue, 0)));
 }
 
 void Hint::fields(ef::FieldVisitor& v) {
@@ -98,7 +99,7 @@ void Hint::fields(ef::FieldVisitor& v) {
 LevelManager* HintBulb::manager() const { return _script ? _script : LevelManager::instance; }
 
 void HintBulb::start() {
-  if (auto* b = object().getComponent<ef::Button>(); b && !wired_ && !object().getComponent<UiAction>()) {
+  if (auto* b = object().getComponent<ef::Button>(); b && !wired_ && !object().componentByType("UiAction")) {
     wired_ = true;
     b->onClick.subscribe([this] { OnClickBulb(); });
   }
@@ -115,7 +116,7 @@ void HintBulb::ShowHintBulb() {
 }
 
 void HintBulb::OnClickBulb() {
-  if (auto* m = manager()) m->VideoWatchedForHint();
+  if (auto* m = manager(); m && !m->runEnded()) m->VideoWatchedForHint();
 }
 
 void HintBulb::fields(ef::FieldVisitor& v) {

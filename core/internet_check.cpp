@@ -4,7 +4,6 @@
 #include "engine/fields.h"
 #include "engine/services.h"
 #include "engine/tween.h"
-#include "ui/ui_action.h"
 
 namespace everyfix {
 
@@ -69,13 +68,5 @@ void InternetConnectivityCheck::fields(ef::FieldVisitor& v) {
 }
 
 EF_REGISTER_COMPONENT(InternetConnectivityCheck);
-
-// The OK button names the watcher of its own scene.
-static UiActionRegistrar okAction("InternetConnectivityCheck.OnClickOKtoCheckConnection", [](const UiActionCall& c) {
-  ef::Object* holder = c.target ? c.target : nullptr;
-  auto* check = holder ? holder->getComponent<InternetConnectivityCheck>()
-                       : c.self.scene().findComponent<InternetConnectivityCheck>();
-  if (check) check->OnClickOKtoCheckConnection();
-});
 
 }  // namespace everyfix

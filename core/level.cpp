@@ -1,13 +1,14 @@
 #include "core/level.h"
 
 #include "core/ads_timer.h"
-#include "core/analytics_facades.h"
+#include "core/game_host.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
+#include "core/saved_values.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "engine/store.h"
-#include "ui/ui_manager.h"
+#include "services/analytics/analytics_facades.h"
 
 namespace everyfix {
 
@@ -27,8 +28,8 @@ void Level::ShowLevelFailDialogue() {
 
 int Level::GetRandomNumber(int /*min*/, int max) {
   const std::string& key = object().name();
-  int value = ef::Prefs::getInt(key, 1);
-  int next = max == 0 ? value + 1 : max == -1 ? 0 : (value + 1) % max;
+  int value = saved::counter(key, 1);
+  int next = max == 0 ? saved::add(value, 1) : max == -1 ? 0 : (value + 1) % max;
   ef::Prefs::setInt(key, next);
   return value;
 }
@@ -36,14 +37,14 @@ int Level::GetRandomNumber(int /*min*/, int max) {
 void Level::ResetDesignEvent(int n) { GameEvents::designShown(GameManager::Instance().GetLevelNumber(), n); }
 
 void Level::ResetLevelWithAd() {
+  GameHost& host = GameHost::current();
   // The player chose to leave: that scene change wins over any restart the level had planned.
-  if (UiManager::instance && UiManager::instance->isClickHome) return;
+  if (host.playerLeaving()) return;
   if (restarting_) return;
   restarting_ = true;
   const std::string active = scene().name();
-  if (AdsTimer::CanShowAd() && UiManager::instance) {
+  if (AdsTimer::CanShowAd() && host.switchScene(active, true)) {
     AdsTimer::instance->ResetTimer();
-    UiManager::instance->SwitchScene(active, true);
   } else {
     ef::Engine::current().loadScene(active);
   }
@@ -73,8 +74,20 @@ bool Level::markFailed() {
 }
 
 void Level::playSound(ef::AudioSource* source) const {
-  if (source && GameManager::Instance().CanPlaySounds()) source->play();
+  if (source && canPlaySounds()) source->play();
 }
+
+bool Level::canPlaySounds() { return GameManager::Instance().CanPlaySounds(); }
+
+void Level::vibrate(VibrationType::vibType type, bool loop) { GameHost::current().vibrate(type, loop); }
+
+void Level::stopVibration() { GameHost::current().stopVibration(); }
+
+void Level::shakeCamera() { GameHost::current().shakeCamera(); }
+
+ef::Object* Level::dropTargetOf(const ef::Object& target) { return GameHost::current().dropTargetOf(target); }
+
+bool Level::restartPacingFlag() { return AdsTimer::CanShowAd(); }
 
 bool Level::isSimple() {
   const auto& gm = GameManager::Instance();

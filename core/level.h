@@ -10,6 +10,10 @@
 // Both are latched: the first ending of a run wins and later ones are ignored, so a level whose
 // win check fires on several frames (or a win and a loss on one frame) ends once.
 //
+// A level includes only engine/ and this interface of the core (core/level.h, level_registry.h,
+// scenario_row.h, vibration_type.h): vibration, the camera shake and drop targets reach it
+// through the static calls below, as its sounds do through playSound().
+//
 // Traps:
 //  - ShowLevelFailDialogue() itself is not latched: each call opens the fail dialogue once more.
 //    Call markFailed() unless that is what you want.
@@ -18,6 +22,7 @@
 
 #include <string>
 
+#include "core/vibration_type.h"
 #include "engine/audio.h"
 #include "engine/component.h"
 #include "engine/render.h"
@@ -75,6 +80,22 @@ class Level : public ef::Component {
   bool ended() const { return ended_; }
   /// Plays `source` when sounds are switched on (null is ignored).
   void playSound(ef::AudioSource* source) const;
+  /// The player's sound setting, for sources a level drives itself (a volume, a loop it resumes).
+  static bool canPlaySounds();
+  /// One vibration of `type` after a 0.08 s gap; with `loop`, one every 0.08 s until
+  /// stopVibration(). Nothing while vibration is switched off. Companions call it as
+  /// Level::vibrate(...).
+  static void vibrate(VibrationType::vibType type, bool loop = false);
+  static void stopVibration();
+  /// Shakes the camera for its full shake time (again from the start when a shake runs); nothing
+  /// in a scene without a camera shake.
+  static void shakeCamera();
+  /// Where an object dropped on `target` goes: the `targetPos` of the target's drop-target marker
+  /// (a GenerelRef in the template); null when it has none.
+  static ef::Object* dropTargetOf(const ef::Object& target);
+  /// The restart-pacing flag: true when a restart now would go through the loading panel. Levels
+  /// that reset in place instead of reloading test it first.
+  static bool restartPacingFlag();
   /// True in the simple arrangement (the main sequence) and in an extra set, false in scenario
   /// play. Extra sets are entered from the scenario selection, yet their levels must end with the
   /// completion sequence, which moves on through the set; they play as in the main sequence.

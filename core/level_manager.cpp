@@ -5,19 +5,20 @@
 
 #include <filesystem>
 
-#include "core/analytics_facades.h"
+#include "core/game_host.h"
 #include "core/game_manager.h"
 #include "core/hint.h"
 #include "core/hint_picture.h"
 #include "core/level.h"
 #include "core/level_catalogue.h"
 #include "core/pref_keys.h"
+#include "core/saved_values.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "engine/scene_file.h"
 #include "engine/store.h"
-#include "ui/ui_manager.h"
+#include "services/analytics/analytics_facades.h"
 
 namespace everyfix {
 
@@ -41,10 +42,10 @@ void LevelManager::onDestroy() {
 }
 
 void LevelManager::start() {
-  if (UiManager::instance) UiManager::instance->isClickHome = false;
+  GameHost::current().clearPlayerLeaving();
   if (!LoadLevel()) return;
   auto& gm = GameManager::Instance();
-  if (NotificationButton && ef::Prefs::getInt(keys::kShowNotification, kNotificationPending) == kNotificationPending &&
+  if (NotificationButton && saved::getInt(keys::kShowNotification, kNotificationPending) == kNotificationPending &&
       gm.GetLevelNumber() >= 20)
     NotificationButton->setActive(true);
 }
@@ -57,11 +58,10 @@ bool LevelManager::LoadLevel() {
     info = LevelCatalogue::at(levels, curLevelNumber);
   } else if (!gm.isBundleLevelMode) {
     curLevelNumber = gm.isSimpleLevelSelection && !gm.camefromLevelSelection
-                         ? ef::Prefs::getInt(keys::kLevelNumber, 0)
+                         ? saved::getInt(keys::kLevelNumber, 0)
                          : gm.selectedLevel;
     // Players count levels from 1, as the completion screen does ("LEVEL " + the next index).
-    if (UiManager::instance && UiManager::instance->levelNumberText)
-      UiManager::instance->levelNumberText->setText(std::to_string(curLevelNumber + 1));
+    GameHost::current().setLevelText(std::to_string(curLevelNumber + 1));
     announceChapter();
     info = LevelCatalogue::at(levels, curLevelNumber);
   } else {
@@ -114,8 +114,9 @@ void LevelManager::fitLevel() {
 void LevelManager::announceChapter() {
   const int n = curLevelNumber;
   if (n <= 0 || n % 10 != 0 || n != GameManager::Instance().GetLevelNumber()) return;
-  if (ef::Prefs::getInt(keys::showNotificationFor(n), 0) != 0) return;
-  if (UiManager::instance) UiManager::instance->OPEN_DIALOGUE(UiManager::instance->chapterDialogue);
+  if (saved::getInt(keys::showNotificationFor(n), 0) != 0) return;
+  ef::Prefs::Transaction saving;
+  GameHost::current().openDialogue(FlowDialogue::chapter);
   ef::Prefs::setInt(keys::kShowNotification, kNotificationPending);
   ef::Prefs::setInt(keys::showNotificationFor(n), 1);
   // Silent until the player closes a dialogue (closing any dialogue restores the volume).
@@ -133,18 +134,24 @@ void LevelManager::reportStart() {
     GameEvents::levelStartScenario(curLevelNumber);
 }
 
+bool LevelManager::runEnded() const {
+  if (levelCompleteCalled) return true;
+  const Level* l = curLevelComponent;
+  // In scenario play a success only ends the run for the level's own restart (latched there), and
+  // some toys go on after it: only a failure ends it.
+  return l && (l->isLevelFailed || (Level::isSimple() && l->ended()));
+}
+
 void LevelManager::loadNow(const std::string& sceneName) { ef::Engine::current().loadScene(sceneName); }
 
 void LevelManager::switchScene(const std::string& sceneName, bool showAds) {
-  if (UiManager::instance)
-    UiManager::instance->SwitchScene(sceneName, showAds);
-  else
-    loadNow(sceneName);
+  if (!GameHost::current().switchScene(sceneName, showAds)) loadNow(sceneName);
 }
 
 void LevelManager::fields(ef::FieldVisitor& v) {
   v.field("hintButton", hintButton);
   v.field("NotificationButton", NotificationButton);
+  v.field("nextLevelButton", nextLevelButton);
   v.field("directLoadLevel", directLoadLevel);
   v.field("curLevelNumber", curLevelNumber);
   v.field("levelParent", levelParent);

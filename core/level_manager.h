@@ -29,6 +29,8 @@ class LevelManager : public ef::Component {
 
   ef::Object* hintButton = nullptr;          ///< top-bar hint button (simple arrangement only)
   ef::Object* NotificationButton = nullptr;  ///< in-game button to the chapter selection
+  /// The top bar's skip card (the next-level button); hidden with the hint button once the run ends.
+  ef::Object* nextLevelButton = nullptr;
   /// Loads `curLevelNumber` of the main sequence whatever the game state says (level work).
   bool directLoadLevel = false;
   int curLevelNumber = 0;
@@ -70,6 +72,12 @@ class LevelManager : public ef::Component {
   void LoseBonueLevelOffer();
   /// Bound to the rate dialogue: moves on, the first time only.
   void CloseRateUs();
+  /// The level run has ended (the completion sequence started, a success in the main sequence or
+  /// a failure): from then on the skip, hint and scenario buttons take no taps, so nothing moves
+  /// the progress on a second time while the flow moves on by itself.
+  bool runEnded() const;
+  /// runEnded() of the live manager; false outside the gameplay scene.
+  static bool levelRunEnded() { return instance && instance->runEnded(); }
   void OnClickHome();
   /// Chapter button: report, then the scenario selection at once.
   void OnNotification();
@@ -96,6 +104,8 @@ class LevelManager : public ef::Component {
   void loadNow(const std::string& sceneName);
   void moveOnInBundle();
   void switchScene(const std::string& sceneName, bool showAds);
+
+  bool coinsBanked_ = false;  ///< the completion saved this run's coins with the progress; not shown yet
 };
 
 }  // namespace everyfix

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/analytics_facades.h"
 #include "engine/engine.h"
 #include "engine/render.h"
+#include "services/analytics/analytics_facades.h"
 
 namespace everyfix {
 

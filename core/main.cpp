@@ -1,12 +1,15 @@
 // everyfix: the game's entry point. Parses the command line, then boots the game (platform,
 // services, saved values, scenes) and runs it or plays a test script.
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/app_info.h"
 #include "core/game_boot.h"
 #include "engine/app.h"
+#include "engine/store.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -19,6 +22,15 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::printf("%s %s\n\n%s", everyfix::kGameName, everyfix::gameVersion(), ef::usageText("everyfix").c_str());
     return 0;
+  }
+
+  // For the kill test: the process ends as a kill would, right after its Nth save reaches the file.
+  if (const char* n = std::getenv("EVERYFIX_TEST_KILL_AFTER_COMMITS")) {
+    const int after = std::atoi(n);
+    if (after > 0)
+      ef::PrefStore::commitObserver() = [after](int commits) {
+        if (commits >= after) std::raise(SIGKILL);
+      };
   }
 
   everyfix::GameBoot boot(options);

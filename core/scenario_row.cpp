@@ -2,10 +2,12 @@
 
 #include <string>
 
-#include "core/analytics_facades.h"
 #include "core/game_manager.h"
+#include "core/level_manager.h"
+#include "core/saved_values.h"
 #include "engine/store.h"
 #include "services/ads/ads_manager.h"
+#include "services/analytics/analytics_facades.h"
 
 namespace everyfix {
 
@@ -44,11 +46,11 @@ ef::Object* ScenarioRow::button(int index) const {
   return level_.rewBtnsGroup ? level_.rewBtnsGroup->child(index) : nullptr;
 }
 
-bool ScenarioRow::isOpen(int index) const { return index == 0 || ef::Prefs::getInt(key(index), 0) == 1; }
+bool ScenarioRow::isOpen(int index) const { return index == 0 || saved::flag(key(index), 0) == 1; }
 
 void ScenarioRow::hideOpenBadges() const {
   for (int i = 1; i < buttonCount(); ++i) {
-    if (ef::Prefs::getInt(key(i), 0) != 1) continue;
+    if (saved::flag(key(i), 0) != 1) continue;
     if (ef::Object* badge = button(i)->child(1)) badge->setActive(false);
   }
 }
@@ -87,6 +89,7 @@ void ScenarioRow::ChangeGameScenario(int number) {
 
 void ScenarioRow::SelectGameScenario(int index) {
   if (index < 0 || index >= buttonCount()) return;
+  if (level_._levelManager && level_._levelManager->runEnded()) return;  // a failed run takes no choice
   if (isOpen(index)) {
     if (variant_ == Variant::A) {
       ChangeGameScenario(index);
@@ -111,6 +114,7 @@ void ScenarioRow::SelectGameScenario(int index) {
 }
 
 void ScenarioRow::_OpenOnReward() {
+  ef::Prefs::Transaction saving;  // the open scenario and the choice of it
   openForGood(level_.myLevelNamePref, GameManager::Instance().GetLevelNumber(), temp);
   if (variant_ == Variant::A) {
     ChangeGameScenario(temp);

@@ -11,6 +11,7 @@
 namespace everyfix {
 
 void applyRunStartValues() {
+  ef::Prefs::Transaction saving;
   ef::Prefs::setFloat(keys::kMinTime, 10.0f);
   ef::Prefs::setInt(keys::kBasketBallCount, 0);
   ef::Prefs::setInt(keys::kGlassBallCount, 0);

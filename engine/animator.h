@@ -1,25 +1,42 @@
 // Animators: play keyframed clips (engine/animator/clip.h) through a controller of named states
-// (engine/animator/controller.h) on an object and its descendants.
+// (engine/animator/controller.h) on an object and its descendants. Levels and scenes write the
+// controller as a clip file beside them (engine/animator/clip_file.h) and name it in the scene:
+//
+//   {"type": "Animator", "fields": {"controller": "levels/Level19/swing.clip.json"}}
+//
+// From code:
 //
 //   auto* anim = arm->addComponent<Animator>();
-//   anim->setController(ctrl);
+//   anim->setController(loadClipFile("levels/Level19/swing.clip.json"));
 //   anim->onEvent("OnHit", [this] { hit(); });
 //   anim->setTrigger("Swing");
+//   anim->setFloat("animSpeed", progress);   // a state with a time parameter shows that moment
 //
 // Animators run in game time in the animate phase of the AnimatorSystem (add one to the engine;
 // without it each animator steps itself in lateUpdate). Game speed 0 freezes them, as does
 // disabling the component: it holds the pose where it is and resumes from there when enabled.
 //
+// Physics: a collider or body moved by an animator reports its contacts like any moved collider
+// (triggers by our overlap pass, bodies through Box2D). With `animatePhysics` the animator steps
+// with the physics instead of once a frame: every physics step sees the clip's pose for that step
+// (a fast swing is not skipped at a low frame rate), and a body on an animated object is moved by
+// velocity (Rigidbody::movePosition / moveRotation), so what it pushes gets real momentum.
+//
 // Traps:
 //  - While enabled, an animator writes its pose every frame (even at game speed 0), overriding
 //    code and tweens that move the same values: disable it first. Values already equal are not
 //    written, so an idle animator does not bump transform versions.
+//  - A track whose path finds no object (or whose object lacks the component it writes) is skipped,
+//    with one log line naming the animator, the state and the path, each time the animator binds.
 //  - Values that any state animates but the current one does not are held at their values from
 //    before the animator first touched them (AnimatorController::writeDefaults turns this off).
 //  - Events fire after the frame's pose is written, in clip order (reverse order when playing
 //    backwards). They go to `onEvent` handlers and to components on the animator's object that
 //    implement AnimationEventReceiver.
-//  - A driven object with a kinematic body is moved through its transform; physics follows it.
+//  - A driven object with a kinematic body is moved through its transform; physics follows it
+//    (a teleport: what it pushes gets no momentum). With `animatePhysics` its position and
+//    rotation tracks move the body instead, and the object follows after each step; rebind still
+//    teleports it back.
 #pragma once
 
 #include <functional>
@@ -66,6 +83,11 @@ class Animator : public Component {
   float speed() const { return speed_; }
   void setSpeed(float s) { speed_ = s; }
 
+  /// Steps with the physics (each fixed step of 0.02 s, before the world steps) rather than once
+  /// a frame, and moves the bodies of animated objects by velocity. Off by default.
+  bool animatePhysics() const { return animatePhysics_; }
+  void setAnimatePhysics(bool on);
+
   /// Jumps to a state at a normalized time (0 = first frame, 1 = end), measured from now.
   /// Unknown names are logged and ignored.
   void play(const std::string& state, float normalizedTime = 0);
@@ -91,6 +113,7 @@ class Animator : public Component {
   void onEnable() override;
   void onDisable() override;
   void lateUpdate() override;
+  void fixedUpdate() override;
 
  private:
   struct Binding;
@@ -100,11 +123,15 @@ class Animator : public Component {
   static Binding resolve(Object& root, const Track& t);
   void enterState(int index, float normalizedTime);
   void advance(double dt, std::vector<const std::string*>& fired);
+  /// Advances by `dt` seconds, writes the pose and delivers the events it crossed.
+  void stepBy(double dt);
   void moveTime(double to, std::vector<const std::string*>& fired);
   bool conditionsHold(const TransitionDef& t) const;
   void consumeTriggers(const TransitionDef& t);
   int takeConditionTransition();
   void applyPose();
+  /// One log line for a track that finds nothing to write (a misspelt path, a missing component).
+  void reportUnbound(const std::string& state, const Track& t, const Binding& b) const;
   void deliver(const std::vector<const std::string*>& fired);
   float* param(const std::string& name, ParamType type);
   const float* param(const std::string& name, ParamType type) const;
@@ -119,6 +146,7 @@ class Animator : public Component {
   double stateTime_ = 0;  // seconds in the current state; clamped to the clip for one-shot clips
   bool fresh_ = true;     // at the very start of a pass: events at this moment still due
   float speed_ = 1;
+  bool animatePhysics_ = false;
   double lastTime_ = 0;
   bool bound_ = false;
   bool inSystem_ = false;

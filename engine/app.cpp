@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <chrono>
+#include <cmath>
+#include <csignal>
 #include <ctime>
 #include <cstdlib>
 #if defined(__GLIBC__)
@@ -25,10 +27,23 @@ namespace ef {
 
 namespace {
 
+// A finite number written out in full ("nan", "inf" and overflowing exponents are not numbers here).
 bool parseNumber(const std::string& s, double& out) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end == s.c_str() + s.size();
+  return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+volatile std::sig_atomic_t stopSignalSeen = 0;
+void onStopSignal(int sig) { stopSignalSeen = sig; }
+
+// After the platform: SDL puts in handlers of its own at start-up, which only queue a quit event
+// that a script run never reads.
+void installStopSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = onStopSignal;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
 }
 
 // CPU time of the calling thread (the process's where a thread clock is missing).
@@ -95,8 +110,9 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
       if (!value(o.cacheDir)) return false;
     } else if (a == "--seconds") {
       if (!value(v)) return false;
-      if (!parseNumber(v, o.seconds) || o.seconds < 0) {
-        error = "--seconds wants a number of seconds, not '" + v + "'";
+      if (!parseNumber(v, o.seconds) || o.seconds < 0 || o.seconds > AppOptions::kMaxSeconds) {
+        error = "--seconds wants a number of seconds from 0 to " + std::to_string(static_cast<long>(AppOptions::kMaxSeconds)) +
+                ", not '" + v + "'";
         return false;
       }
     } else if (a == "--seed") {
@@ -110,8 +126,9 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
     } else if (a == "--memory-mb") {
       long long n = 0;
       if (!value(v)) return false;
-      if (!parseInt(v, n) || n <= 0) {
-        error = "--memory-mb wants a positive whole number, not '" + v + "'";
+      if (!parseInt(v, n) || n <= 0 || n > AppOptions::kMaxMemoryMb) {
+        error = "--memory-mb wants a whole number of MB from 1 to " + std::to_string(AppOptions::kMaxMemoryMb) +
+                ", not '" + v + "'";
         return false;
       }
       o.memoryMb = static_cast<int>(n);
@@ -177,9 +194,12 @@ bool App::init() {
   pc.audio = !options_.headless;
   platform_ = createPlatform(pc);
   if (!platform_) return false;
+  installStopSignals();
   installSystems();
   return true;
 }
+
+int App::stopSignal() { return stopSignalSeen; }
 
 void App::installSystems() {
   Engine& e = *engine_;
@@ -246,6 +266,7 @@ double App::nextFrameTime() {
 bool App::step() { return stepWith(nextFrameTime()); }
 
 bool App::stepWith(double dt) {
+  if (stopSignalSeen) engine_->quit();
   if (platform_) {
     events_.clear();
     platform_->pollEvents(events_);
@@ -270,6 +291,8 @@ bool App::stepWith(double dt) {
     engine_->frame(dt);  // the render phase draws when the frame changed (window only)
   }
   elapsed_ += dt;
+  // Saves that met a held lock or a disk that would not take them wait in memory for this.
+  PrefStore::current().retry();
   if (platform_ && !platform_->headless()) {
     // Pace the window to the target frame rate; a frame that changed nothing drew nothing, so
     // the game mostly sleeps while the player thinks.

@@ -25,7 +25,9 @@ class ArtLibrary;
 struct AppOptions {
   bool headless = false;
   std::string dataDir;  ///< saves and logs; default: the XDG data directory
-  double seconds = -1;  ///< run this much game time, then exit 0 (negative: until quit)
+  double seconds = -1;  ///< run this much game time, then exit 0 (negative: until quit); at most kMaxSeconds
+  static constexpr double kMaxSeconds = 7 * 24 * 3600.0;
+  static constexpr long long kMaxMemoryMb = 1 << 24;  ///< 16 TB: beyond any device
   std::string screenshot;  ///< write the last frame here as PNG
   bool firstFrame = false;  ///< run and draw one frame, then exit (start-up timing)
   std::string scene;  ///< first scene (default: the application's)
@@ -70,6 +72,12 @@ class App {
   int run();
   /// Game time run so far by `step`, seconds.
   double elapsed() const { return elapsed_; }
+  /// The stop signal (SIGTERM, SIGINT or SIGHUP) that ended the run, 0 while none came. From
+  /// `init` on such a signal makes the next step request quit, so the run ends after the frame
+  /// it is in and everything, the saved values first, closes as on a normal exit.
+  static int stopSignal();
+  /// The exit code of a run a stop signal ended (128 + the signal, as a shell reports it).
+  static int stopExitCode() { return 128 + stopSignal(); }
 
   /// Draws the current frame and copies it out at the reference size.
   bool capture(PixelImage& out);

@@ -14,6 +14,15 @@ namespace ef {
 
 // --- words ---------------------------------------------------------------------------------------
 
+namespace {
+std::string fmtRange(double lo, double hi) {
+  std::ostringstream s;
+  s.precision(12);
+  s << lo << ".." << hi;
+  return s.str();
+}
+}  // namespace
+
 std::vector<std::string> splitScriptLine(const std::string& line) {
   std::vector<std::string> out;
   size_t i = 0;
@@ -54,18 +63,27 @@ double ScriptArgs::number(size_t i) const {
   char* end = nullptr;
   double v = std::strtod(s.c_str(), &end);
   if (s.empty() || end != s.c_str() + s.size()) throw ScriptError("'" + s + "' is not a number");
+  if (!std::isfinite(v)) throw ScriptNumberError("'" + s + "' is not a finite number");
   return v;
 }
 
-int ScriptArgs::integer(size_t i) const {
+double ScriptArgs::number(size_t i, double lo, double hi) const {
+  const double v = number(i);
+  if (v < lo || v > hi)
+    throw ScriptNumberError("'" + (*this)[i] + "' is outside " + fmtRange(lo, hi));
+  return v;
+}
+
+int ScriptArgs::integer(size_t i, double lo, double hi) const {
   double v = number(i);
   if (v != std::floor(v)) throw ScriptError("'" + (*this)[i] + "' is not a whole number");
+  if (v < lo || v > hi) throw ScriptNumberError("'" + (*this)[i] + "' is outside " + fmtRange(lo, hi));
   return static_cast<int>(v);
 }
 
-double ScriptArgs::option(const std::string& key, double def) const {
+double ScriptArgs::option(const std::string& key, double def, double lo, double hi) const {
   for (size_t i = 0; i + 1 < words_.size(); ++i)
-    if (words_[i] == key) return number(i + 1);
+    if (words_[i] == key) return number(i + 1, lo, hi);
   return def;
 }
 
@@ -122,7 +140,8 @@ Vec2 ScriptDriver::targetPoint(const std::string& target) const {
   auto comma = target.find(',');
   if (comma != std::string::npos && target.find('/') == std::string::npos) {
     ScriptArgs xy({target.substr(0, comma), target.substr(comma + 1)});
-    return {static_cast<float>(xy.number(0)), static_cast<float>(xy.number(1))};
+    return {static_cast<float>(xy.number(0, -kScriptMaxCoordinate, kScriptMaxCoordinate)),
+            static_cast<float>(xy.number(1, -kScriptMaxCoordinate, kScriptMaxCoordinate))};
   }
   Object& o = resolve(target);
   std::optional<Vec2> world = hooks_.touchPoint ? hooks_.touchPoint(o) : std::nullopt;
@@ -190,13 +209,13 @@ void ScriptDriver::registerBuiltins() {
     engine_.loadScene(a[1]);
     stepFrames(1);
   });
-  addCommand("wait", [this](const ScriptArgs& a) { stepFor(a.number(1)); });
-  addCommand("frames", [this](const ScriptArgs& a) { stepFrames(a.integer(1)); });
+  addCommand("wait", [this](const ScriptArgs& a) { stepFor(a.seconds(1)); });
+  addCommand("frames", [this](const ScriptArgs& a) { stepFrames(a.integer(1, 0, kScriptMaxFrames)); });
   addCommand("until", [this](const ScriptArgs& a) {
     std::vector<std::string> w(a.words().begin() + 1, a.words().end());
     double timeout = 30;
     if (w.size() >= 2 && w[w.size() - 2] == "timeout") {
-      timeout = ScriptArgs({w.back()}).number(0);
+      timeout = ScriptArgs({w.back()}).seconds(0);
       w.resize(w.size() - 2);
     }
     ScriptArgs cond(w);
@@ -218,7 +237,9 @@ void ScriptDriver::registerBuiltins() {
     commands_["press"](a);
     commands_["release"](a);
   });
-  addCommand("move", [this](const ScriptArgs& a) { pointerMove(pointer_, targetPoint(a[1]), a.option("over", 0)); });
+  addCommand("move", [this](const ScriptArgs& a) {
+    pointerMove(pointer_, targetPoint(a[1]), a.option("over", 0, 0, kScriptMaxSeconds));
+  });
   auto gesture = [this](const ScriptArgs& a, double defaultOver) {
     if (a.size() < 4 || a[2] != "to") throw ScriptError("use: " + a[0] + " TARGET to TARGET [over S]");
     Vec2 from = targetPoint(a[1]);
@@ -227,8 +248,8 @@ void ScriptDriver::registerBuiltins() {
     input_.push({PlatformEvent::Type::PointerDown, from});
     pointer_ = from;
     stepFrames(1);
-    pointerMove(from, to, a.option("over", defaultOver));
-    stepFor(a.option("hold", 0));
+    pointerMove(from, to, a.option("over", defaultOver, 0, kScriptMaxSeconds));
+    stepFor(a.option("hold", 0, 0, kScriptMaxSeconds));
     input_.push({PlatformEvent::Type::PointerUp, to});
     stepFrames(1);
   };
@@ -248,7 +269,7 @@ void ScriptDriver::registerBuiltins() {
   });
   addCommand("say", [this](const ScriptArgs& a) { out(a.rest(1)); });
   addCommand("monkey", [this](const ScriptArgs& a) {
-    monkey(a.number(1), static_cast<uint64_t>(a.option("seed", 1)));
+    monkey(a.seconds(1), static_cast<uint64_t>(a.option("seed", 1, 0, 9007199254740992.0)));
   });
 
   addCondition("scene", [this](const ScriptArgs& a, std::string& why) {
@@ -275,13 +296,13 @@ void ScriptDriver::registerBuiltins() {
     auto comma = a[2].find(',');
     if (comma == std::string::npos) throw ScriptError("position wants X,Y");
     ScriptArgs xy({a[2].substr(0, comma), a[2].substr(comma + 1)});
-    double within = a.option("within", 0.01);
+    double within = a.option("within", 0.01, 0, kScriptMaxCoordinate);
     why = "position is " + fmt(p.x) + "," + fmt(p.y);
     return std::fabs(p.x - xy.number(0)) <= within && std::fabs(p.y - xy.number(1)) <= within;
   });
   addCondition("scale", [this](const ScriptArgs& a, std::string& why) {
     Vec2 s = resolve(a[1]).localScale();
-    double within = a.option("within", 0.01);
+    double within = a.option("within", 0.01, 0, kScriptMaxCoordinate);
     why = "scale is " + fmt(s.x);
     return std::fabs(s.x - a.number(2)) <= within;
   });
@@ -397,6 +418,7 @@ int ScriptDriver::runText(const std::string& text, const std::string& name) {
   std::string lineText;
   int line = 0;
   bool complete = true;
+  bool badNumber = false;
   while (std::getline(in, lineText)) {
     ++line;
     line_ = line;
@@ -413,11 +435,13 @@ int ScriptDriver::runText(const std::string& text, const std::string& name) {
     } catch (const ScriptError& e) {
       ++failed_;
       complete = false;
+      badNumber = dynamic_cast<const ScriptNumberError*>(&e) != nullptr;
       out(name_ + ":" + std::to_string(line) + ": error: " + e.what());
       break;
     }
   }
   out(std::to_string(passed_) + " passed, " + std::to_string(failed_) + " failed");
+  if (badNumber) return 2;
   return (failed_ == 0 && complete) ? 0 : 1;
 }
 

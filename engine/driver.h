@@ -10,6 +10,7 @@
 // own commands and conditions (pref, play, ad, event, sound...) with `addCommand`/`addCondition`.
 #pragma once
 
+#include <climits>
 #include <functional>
 #include <map>
 #include <optional>
@@ -28,6 +29,16 @@ class InputSystem;
 struct ScriptError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+/// A number that is not one (nan, inf) or lies outside what its command takes. Stops the script,
+/// which then exits with status 2, as a bad number on the command line does.
+struct ScriptNumberError : ScriptError {
+  using ScriptError::ScriptError;
+};
+
+/// Limits of the script's numbers: seconds of frames a command may play, frames, screen points.
+inline constexpr double kScriptMaxSeconds = 24 * 3600.0;
+inline constexpr double kScriptMaxFrames = 24 * 3600.0 * 240;
+inline constexpr double kScriptMaxCoordinate = 1e6;
 
 /// The words of one command line, with helpers that throw ScriptError on misuse.
 class ScriptArgs {
@@ -36,10 +47,17 @@ class ScriptArgs {
   size_t size() const { return words_.size(); }
   const std::string& operator[](size_t i) const;
   bool has(size_t i) const { return i < words_.size(); }
+  /// A finite number (ScriptNumberError for nan, inf, or one past double's range).
   double number(size_t i) const;
-  int integer(size_t i) const;
-  /// Value following the keyword `key` (e.g. "over 0.5"), or `def` when absent.
-  double option(const std::string& key, double def) const;
+  /// A number from lo to hi.
+  double number(size_t i, double lo, double hi) const;
+  /// A whole number from lo to hi (int's range by default).
+  int integer(size_t i, double lo = INT_MIN, double hi = INT_MAX) const;
+  /// Value following the keyword `key` (e.g. "over 0.5"), or `def` when absent; from lo to hi.
+  double option(const std::string& key, double def, double lo = -kScriptMaxSeconds,
+                double hi = kScriptMaxSeconds) const;
+  /// Seconds of frames: 0 to a day.
+  double seconds(size_t i) const { return number(i, 0, kScriptMaxSeconds); }
   bool hasWord(const std::string& w) const;
   /// The words from `i` on, as one line.
   std::string rest(size_t i) const;

@@ -143,6 +143,7 @@ void InputSystem::input(Engine&) {
     bool via = false;
     Object* target = pickTarget(pos_, via);
     pressed_ = target;
+    pressPos_ = pos_;
     pressedViaInterface_ = via;
     if (target) deliver(target, via, &Component::onPointerDown, false);
   } else if (held_) {
@@ -152,7 +153,9 @@ void InputSystem::input(Engine&) {
     if (Object* t = pressed_.get()) {
       deliver(t, pressedViaInterface_, &Component::onPointerUp, true);
       bool via = false;
-      if (pressed_.get() && pickTarget(pos_, via) == t && t->activeInHierarchy())
+      Object* under = pressed_.get() ? pickTarget(pos_, via) : nullptr;
+      const bool tapped = !under && (pos_ - pressPos_).length() <= kTapSlop;
+      if (pressed_.get() && (under == t || tapped) && t->activeInHierarchy())
         deliver(t, pressedViaInterface_, &Component::onPointerClick, false);
     }
     pressed_ = nullptr;

@@ -9,6 +9,10 @@
 //  - global polling through `Input` (down / held / up this frame, touch phase, position);
 //  - `Input::isPointerOverInterface()` for level code that must ignore taps on the interface.
 // One press or release is taken per frame, so a press and a release never land in one frame.
+//
+// A click is a release over the element that took the press, or a release where the press was
+// (within kTapSlop) with nothing else to take it: a tap on a button that moves under a still
+// finger (a dialogue popping in, a list settling) still clicks it.
 #pragma once
 
 #include <deque>
@@ -32,6 +36,9 @@ enum class TouchPhase { None, Began, Moved, Stationary, Ended };
 
 class InputSystem : public System {
  public:
+  /// Reference pixels a finger may wander between press and release and still tap what it pressed.
+  static constexpr float kTapSlop = 24;
+
   /// Finds candidates under a world point. The interface picker returns objects topmost first.
   using Picker = std::function<void(Vec2 world, std::vector<Object*>& out)>;
   void setInterfacePicker(Picker p) { uiPicker_ = std::move(p); }
@@ -58,7 +65,7 @@ class InputSystem : public System {
   /// Interface object with a handler under a screen point, or null (no events sent).
   Object* interfaceTargetAt(Vec2 screen) const;
 
-  Event<> onBack;  ///< the phone's back button (Escape on the desktop)
+  Event<> onBack;  ///< the phone's back button (Escape and the mouse's back button on the desktop)
 
  private:
   Object* pickTarget(Vec2 screen, bool& viaInterface) const;
@@ -71,7 +78,7 @@ class InputSystem : public System {
   bool down_ = false, held_ = false, up_ = false, back_ = false, moved_ = false;
   bool overInterface_ = false;
   bool pressedViaInterface_ = false;
-  Vec2 pos_{}, lastPos_{}, delta_{};
+  Vec2 pos_{}, lastPos_{}, delta_{}, pressPos_{};
   Ref<Object> pressed_;
 };
 

@@ -54,6 +54,13 @@ class SceneFile {
   static SceneFile parse(std::string_view text, std::string name);
   /// Reads and parses a file; its name in messages is `path` as given.
   static SceneFile read(const std::filesystem::path& path);
+  /// `root` and its subtree as they stand, written as a template: names, activity, tags, layers,
+  /// transforms, rectangles and every registered component with its declared fields. References
+  /// into the subtree point into each copy; references out of it keep their target.
+  /// Traps: only declared fields are copied (state kept elsewhere is not); components without a
+  /// registered type are left out, with a log line; a picture or sound made in code has no path,
+  /// so its copy shows the placeholder.
+  static SceneFile capture(const Object& root);
   const std::string& name() const;
   /// Number of object entries (template instances count as one).
   size_t entryCount() const;

@@ -1,5 +1,7 @@
 #include "engine/script_runner.h"
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -37,15 +39,24 @@ void interactiveObjects(Scene& scene, std::vector<Object*>& out) {
   }
 }
 
-// "5" is an integer, "5.0" a float, anything else text.
+// "5" is an integer, "5.0" a float, anything else text. Numbers past an int's or a float's range
+// are refused rather than wrapped.
 bool writePref(const std::string& key, const std::string& value) {
   char* end = nullptr;
+  errno = 0;
   if (value.find('.') != std::string::npos) {
     float f = std::strtof(value.c_str(), &end);
-    if (end == value.c_str() + value.size()) return Prefs::setFloat(key, f);
+    if (end == value.c_str() + value.size()) {
+      if (errno == ERANGE || !std::isfinite(f)) throw ScriptNumberError("pref value '" + value + "' is not a float");
+      return Prefs::setFloat(key, f);
+    }
   } else {
-    long n = std::strtol(value.c_str(), &end, 10);
-    if (!value.empty() && end == value.c_str() + value.size()) return Prefs::setInt(key, static_cast<int>(n));
+    long long n = std::strtoll(value.c_str(), &end, 10);
+    if (!value.empty() && end == value.c_str() + value.size()) {
+      if (errno == ERANGE || n < INT_MIN || n > INT_MAX)
+        throw ScriptNumberError("pref value '" + value + "' is outside an integer's range");
+      return Prefs::setInt(key, static_cast<int>(n));
+    }
   }
   throw ScriptError("pref value '" + value + "' is neither an integer nor a float with a point");
 }
@@ -59,6 +70,7 @@ int playScript(App& app, DesktopServices& services, const std::string& path,
   hooks.step = [&app] {
     double dt = app.nextFrameTime();
     app.stepWith(dt);
+    if (int sig = App::stopSignal()) throw ScriptError("stopped by signal " + std::to_string(sig));
     return dt;
   };
   hooks.screenshot = [&app](const std::string& file) { return app.saveScreenshot(file); };
@@ -87,7 +99,7 @@ int playScript(App& app, DesktopServices& services, const std::string& path,
   });
   driver.addCommand("device", [&services](const ScriptArgs& a) {
     if (a[1] == "memory") {
-      services.memory.setOverride(a.integer(2));
+      services.memory.setOverride(a.integer(2, 1, static_cast<double>(AppOptions::kMaxMemoryMb)));
     } else if (a[1] == "network") {
       if (a[2] != "on" && a[2] != "off") throw ScriptError("use: device network on|off");
       services.network.setOverride(a[2] == "on");

@@ -88,6 +88,16 @@ std::string Settings::address(WebPage page) const {
 }
 
 Settings Settings::parse(const std::string& text, const std::string& source) {
+  // Nothing a file holds may end the game: whatever the reading throws gives the defaults.
+  try {
+    return parseMembers(text, source);
+  } catch (const std::exception& e) {
+    Engine::log("Settings: " + source + " could not be read (" + e.what() + "); using the built-in defaults");
+    return Settings();
+  }
+}
+
+Settings Settings::parseMembers(const std::string& text, const std::string& source) {
   Settings s;
   json root = json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
   if (root.is_discarded() || !root.is_object()) {

@@ -59,6 +59,9 @@ struct Settings {
   static Settings parse(const std::string& text, const std::string& source);
   /// The file shipped with the game: <asset folder>/assets/settings.json.
   static std::string defaultPath();
+
+ private:
+  static Settings parseMembers(const std::string& text, const std::string& source);
 };
 
 }  // namespace ef

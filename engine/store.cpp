@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cctype>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -91,6 +93,7 @@ std::unique_ptr<PrefStore> PrefStore::openInDir(const std::string& dataDir) {
 std::unique_ptr<PrefStore> PrefStore::open(const PrefStoreDef& def) {
   auto store = std::unique_ptr<PrefStore>(new PrefStore());
   store->path_ = def.path;
+  store->def_ = def;
   store->wantsFile_ = true;
   std::error_code ec;
   fs::path parent = fs::path(def.path).parent_path();
@@ -119,11 +122,45 @@ std::unique_ptr<PrefStore> PrefStore::open(const PrefStoreDef& def) {
   }
   if (r.outcome != Opened::Ok) {
     store->closeDb();
-    store->values_.clear();
-    Engine::log("PrefStore: cannot use " + def.path + " (" + r.reason +
-                "); values are kept in memory for this run only");
+    // The player's progress stays on show: what the file holds is read without writing to it.
+    const bool read = store->loadReadOnly(def.path);
+    Engine::log("PrefStore: cannot write " + def.path + " (" + r.reason + "); " +
+                (read ? "its values are read, " : "") + "new values are kept in memory and saved when it can be written");
+    store->scheduleRetry(true);
+  } else {
+    sqlite3_busy_timeout(store->db_, def.saveWaitMs);
   }
   return store;
+}
+
+// A file that cannot be opened for writing may still be readable: a read-only folder has no room
+// for the journal's companions, so the second try reads the file as it lies, without them.
+bool PrefStore::loadReadOnly(const std::string& path) {
+  values_.clear();
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;
+  std::string uri;
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+      uri += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    }
+  }
+  for (const char* options : {"?mode=ro", "?mode=ro&immutable=1"}) {
+    const std::string name = "file:" + uri + options;
+    int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db_, def_.saveWaitMs);
+      rc = load();
+    }
+    closeDb();
+    if (rc == SQLITE_OK) return true;
+    values_.clear();
+  }
+  return false;
 }
 
 PrefStore::OpenResult PrefStore::openFile(const PrefStoreDef& def) {
@@ -234,7 +271,70 @@ void PrefStore::closeDb() {
 
 PrefStore::~PrefStore() {
   if (installed() == this) installed() = nullptr;  // never leave the game pointing at a dead store
+  // Closing is the last chance for what waits in memory; it may wait as long as opening did.
+  txDepth_ = 0;
+  if (!nothingUnsaved() && wantsFile_) {
+    if (!db_) reopen();
+    if (db_) {
+      sqlite3_busy_timeout(db_, def_.busyTimeoutMs);
+      flushUnsaved();
+    }
+    if (!nothingUnsaved()) Engine::log("PrefStore: closing with values that could not be saved to " + path_);
+  }
   closeDb();
+}
+
+// --- saving later ------------------------------------------------------------------------------
+
+void PrefStore::scheduleRetry(bool failed) {
+  if (!failed) {
+    retryDelay_ = 0;
+    return;
+  }
+  retryDelay_ = retryDelay_ <= 0 ? 0.1 : std::min(retryDelay_ * 2, 2.0);
+  nextRetry_ = std::chrono::steady_clock::now() +
+               std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(retryDelay_));
+}
+
+void PrefStore::retry() {
+  if (!wantsFile_ || txDepth_ > 0) return;
+  if (db_ && nothingUnsaved()) return;
+  if (std::chrono::steady_clock::now() < nextRetry_) return;
+  if (!db_) {
+    if (reopen()) Engine::log("PrefStore: " + path_ + " can be written again");
+    return;
+  }
+  flushUnsaved();
+}
+
+// Opens the file that could not be written at open, and puts this run's changes over what it
+// holds. Keys the run never touched are the file's.
+bool PrefStore::reopen() {
+  std::error_code ec;
+  fs::path parent = fs::path(path_).parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
+  auto mine = values_;
+  PrefStoreDef quick = def_;
+  quick.busyTimeoutMs = def_.saveWaitMs;
+  OpenResult r = openFile(quick);
+  if (r.outcome != Opened::Ok) {
+    closeDb();
+    values_ = std::move(mine);
+    scheduleRetry(true);
+    return false;
+  }
+  if (unsavedDeleteAll_) {
+    values_ = std::move(mine);
+  } else {
+    for (const std::string& k : unsaved_) {
+      auto it = mine.find(k);
+      if (it == mine.end()) values_.erase(k);
+      else values_[k] = it->second;
+    }
+  }
+  sqlite3_busy_timeout(db_, def_.saveWaitMs);
+  // The file is open from here on; what it does not take yet is retried like any failed save.
+  return flushUnsaved();
 }
 
 // --- reads -------------------------------------------------------------------------------------
@@ -274,21 +374,35 @@ bool PrefStore::write(const std::string& key, Value value) {
   if (auto it = values_.find(key); it != values_.end() && it->second == value && nothingUnsaved()) return true;
   values_[key] = std::move(value);
   unsaved_.insert(key);
-  return flushUnsaved();
+  return txDepth_ > 0 || flushUnsaved();
 }
 
 bool PrefStore::deleteKey(const std::string& key) {
   if (!values_.count(key) && nothingUnsaved()) return true;
   values_.erase(key);
   unsaved_.insert(key);
-  return flushUnsaved();
+  return txDepth_ > 0 || flushUnsaved();
 }
 
 bool PrefStore::deleteAll() {
   values_.clear();
   unsaved_.clear();
   unsavedDeleteAll_ = true;
-  return flushUnsaved();
+  return txDepth_ > 0 || flushUnsaved();
+}
+
+PrefStore::Transaction::Transaction(PrefStore& s) : store_(&s) { ++s.txDepth_; }
+
+bool PrefStore::Transaction::commit() {
+  if (!open_) return !store_->cannotSave();
+  open_ = false;
+  if (--store_->txDepth_ > 0) return true;
+  return store_->flushUnsaved();
+}
+
+std::function<void(int)>& PrefStore::commitObserver() {
+  static std::function<void(int)> f;
+  return f;
 }
 
 // Writes the row of `key` as it is in memory now (a key absent from memory is deleted).
@@ -315,9 +429,10 @@ int PrefStore::writeRow(const std::string& key) {
 // a backlog (after a failure) goes in one transaction so the file never holds half of it.
 bool PrefStore::flushUnsaved() {
   if (!db_) {
+    if (wantsFile_) return false;  // kept for the file once it can be written (retry)
     unsaved_.clear();
     unsavedDeleteAll_ = false;
-    return !wantsFile_;
+    return true;
   }
   if (unsaved_.empty() && !unsavedDeleteAll_) return true;
   bool single = unsaved_.size() + (unsavedDeleteAll_ ? 1 : 0) == 1;
@@ -336,15 +451,18 @@ bool PrefStore::flushUnsaved() {
   if (rc != SQLITE_OK) {
     if (!failing_)
       Engine::log("PrefStore: could not save to " + path_ + " (" + sqlite3_errmsg(db_) +
-                  "); keeping the value and retrying with the next write");
+                  "); keeping the value in memory and retrying");
     failing_ = true;
+    scheduleRetry(true);
     return false;
   }
   if (failing_) Engine::log("PrefStore: saving to " + path_ + " works again");
   failing_ = false;
+  scheduleRetry(false);
   ++commits_;
   unsaved_.clear();
   unsavedDeleteAll_ = false;
+  if (auto& observe = commitObserver()) observe(commits_);
   return true;
 }
 

@@ -4,17 +4,21 @@
 // Durability is the point of this class. Every set/delete is its own committed SQLite transaction
 // (WAL journal, synchronous=FULL) before it returns, so a crash, a kill or a pulled battery at any
 // moment loses no value that a setter reported as saved, and the file is never left half-written.
-// Reads never touch the disk: the whole store is loaded into memory at open.
+// Values that belong together (coins paid and the page they bought) are staged in a Transaction
+// and committed once. Reads never touch the disk: the whole store is loaded into memory at open.
 //
 // A damaged file (garbage, truncated, not a file at all, someone else's database) is moved aside
 // as "<file>.damaged-<UTC time>" (never deleted), a log line says so, and the game goes on from
-// defaults in a fresh file. If no file can be had at all (folder missing and not creatable, another
-// process holding a lock for longer than the busy timeout) the store runs in memory for this run and
-// says so in the log; the old file is left untouched.
+// defaults in a fresh file. If the file cannot be written (read-only folder, full disk, another
+// process holding a lock), the store reads what the file holds, keeps every new value in memory
+// and saves them all, in one transaction, once the file takes writes again (`retry`). A save never
+// waits more than `saveWaitMs` for a lock: it runs inside a frame.
 //
 // Single-threaded by design: like the rest of the game it is used from the main thread only.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -32,8 +36,12 @@ struct PrefStoreDef {
   /// FULL syncs the journal on every commit, so a value also survives power loss, not only a
   /// process kill (which NORMAL already survives in WAL mode). Costs one fsync per write.
   bool fullSync = true;
-  /// How long a write waits for another process that holds the file, in milliseconds.
+  /// How long opening (and the last save when the store closes) waits for another process that
+  /// holds the file, in milliseconds. Both happen outside the game's frames.
   int busyTimeoutMs = 5000;
+  /// How long a save during the run waits for a lock another process holds, in milliseconds. A
+  /// save that does not get it stays in memory and is retried.
+  int saveWaitMs = 3;
 };
 
 class PrefStore {
@@ -58,13 +66,46 @@ class PrefStore {
   bool hasKey(const std::string& key) const;
 
   /// Writes are committed before they return. They return false when the value could not be
-  /// saved (disk full, file lost, lock held too long); the value is still kept for this run and
-  /// saving it is retried with the next write.
+  /// saved (disk full, read-only folder, lock held); the value is still kept for this run and
+  /// saving it is retried with the next write and by `retry`. Inside a Transaction they only stage
+  /// the value and return true: the transaction's commit says whether it was saved.
   bool setInt(const std::string& key, int value);
   bool setFloat(const std::string& key, float value);
   bool setString(const std::string& key, const std::string& value);
   bool deleteKey(const std::string& key);
   bool deleteAll();
+
+  /// Saves what waits in memory (after a held lock, a full or a read-only disk), and opens the
+  /// file again when the run could not write it, once the next try is due (tries back off from
+  /// 0.1 s to 2 s). Does nothing when nothing waits; the application calls it every frame.
+  void retry();
+  /// Values changed in this run that the file does not hold yet.
+  bool hasUnsaved() const { return !nothingUnsaved(); }
+  /// True while the store wants a file but cannot save to it (no writable file, or the last save
+  /// failed): what the player should be told once.
+  bool cannotSave() const { return wantsFile_ && (!db_ || failing_); }
+
+  /// Stages every write made while it lives and commits them as one transaction when it ends (or
+  /// at `commit`), so a kill never leaves half of them in the file. Transactions nest: only the
+  /// outermost commits. Reads inside see the staged values.
+  class Transaction {
+   public:
+    explicit Transaction(PrefStore& s = PrefStore::current());
+    ~Transaction() { commit(); }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    /// Ends the transaction early. True when everything reached the file (or waits for nothing);
+    /// an inner transaction's commit only ends its own scope.
+    bool commit();
+
+   private:
+    PrefStore* store_;
+    bool open_ = true;
+  };
+
+  /// Called after every commit that reached the file with the number of commits so far (tests
+  /// that stop a process between two saves).
+  static std::function<void(int commits)>& commitObserver();
 
   /// True when values go to a file (false for inMemory() and for the in-memory fallback).
   bool persistent() const { return db_ != nullptr; }
@@ -109,6 +150,9 @@ class PrefStore {
   PrefStore() = default;
   static Opened classify(int sqliteCode);
   OpenResult openFile(const PrefStoreDef& def);
+  bool loadReadOnly(const std::string& path);
+  bool reopen();
+  void scheduleRetry(bool failed);
   int load();
   int exec(const char* sql);
   int queryText(const char* sql, std::string* out);
@@ -129,8 +173,12 @@ class PrefStore {
   /// Keys whose last change has not reached the file yet (a key absent from values_ is a delete).
   std::unordered_set<std::string> unsaved_;
   bool unsavedDeleteAll_ = false;
+  PrefStoreDef def_;
   bool wantsFile_ = false;  ///< opened on a file: running without one is a failure to report
   bool failing_ = false;    ///< the last save failed (logged once per streak)
+  int txDepth_ = 0;         ///< open transactions; writes are staged while above 0
+  double retryDelay_ = 0;   ///< seconds until the next retry after this one fails
+  std::chrono::steady_clock::time_point nextRetry_{};
 };
 
 /// Static facade over PrefStore::current(), for game code that reads and writes saved values.
@@ -150,6 +198,8 @@ struct Prefs {
   }
   static bool deleteKey(const std::string& key) { return PrefStore::current().deleteKey(key); }
   static bool deleteAll() { return PrefStore::current().deleteAll(); }
+  /// Writes made while it lives go to the file as one transaction (see PrefStore::Transaction).
+  using Transaction = PrefStore::Transaction;
 };
 
 /// The desktop data folder: $XDG_DATA_HOME/everyfix, else $HOME/.local/share/everyfix, else

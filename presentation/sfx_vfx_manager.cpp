@@ -1,6 +1,7 @@
 #include "presentation/sfx_vfx_manager.h"
 
 #include "core/pref_keys.h"
+#include "core/saved_values.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "engine/store.h"
@@ -11,7 +12,7 @@ SFX_VFXManager* SFX_VFXManager::instance = nullptr;
 
 namespace {
 
-bool soundsOn() { return ef::Prefs::getInt(keys::kSounds, 0) == 0; }
+bool soundsOn() { return saved::getInt(keys::kSounds, 0) == 0; }
 
 ef::ClipRef clipFor(const std::string& path) {
   if (path.empty() || !ef::Engine::hasCurrent()) return nullptr;
@@ -76,7 +77,7 @@ void playFrom(SFX_VFXManager& m, const std::vector<std::string>& list) {
   if (const std::string* clip = pickOne(list)) m.PlaySound(*clip, false);
 }
 void playParticles(const std::vector<ef::ParticleSystem*>& list) {
-  if (ef::Prefs::getInt(keys::kMaxAdStop, 0) == 1) return;  // small device: no heavy effects
+  if (saved::getInt(keys::kMaxAdStop, 0) == 1) return;  // small device: no heavy effects
   if (ef::ParticleSystem* const* p = pickOne(list); p && *p) {
     (*p)->object().setActive(true);
     (*p)->play();

@@ -1,6 +1,7 @@
 #include "presentation/vibration.h"
 
 #include "core/pref_keys.h"
+#include "core/saved_values.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "engine/haptics.h"
@@ -36,7 +37,7 @@ ef::HapticType patternFor(VibrationType::vibType t) {
   return ef::HapticType::Warning;
 }
 
-bool vibrationsOn() { return ef::Prefs::getInt(keys::kVibrations, 0) == 0; }
+bool vibrationsOn() { return saved::getInt(keys::kVibrations, 0) == 0; }
 
 }  // namespace
 

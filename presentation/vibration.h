@@ -2,13 +2,10 @@
 // plays one (or keeps pulsing every `gapTime`) while vibration is switched on.
 #pragma once
 
+#include "core/vibration_type.h"
 #include "engine/component.h"
 
 namespace everyfix {
-
-struct VibrationType {
-  enum vibType { rigid, success, selection, failure, warning };
-};
 
 class MyVibrator : public ef::Component {
  public:

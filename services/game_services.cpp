@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/game_manager.h"
 #include "engine/driver.h"
 #include "engine/scene.h"
 #include "engine/script_runner.h"
@@ -63,6 +64,17 @@ void registerServiceScriptCommands(ef::ScriptDriver& driver) {
     if (!a.has(2) || !parseKind(a[1], kind)) throw ef::ScriptError("use: event KIND \"NAME\" [count N]");
     size_t n = AnalyticsLog::current().recorder().count(kind, a[2]);
     why = std::to_string(n) + " recorded";
+    if (a.hasWord("count")) return n == static_cast<size_t>(a.option("count", 0));
+    return n > 0;
+  });
+  // The design the level on show reported, whatever place it holds: the design event
+  // "level_<n>_reset_<design>" with n the level as the game counts it now, for people.
+  driver.addCondition("design", [](const ef::ScriptArgs& a, std::string& why) {
+    if (!a.has(1)) throw ef::ScriptError("use: design N [count C]");
+    const std::string name = "level_" + std::to_string(GameManager::Instance().GetLevelNumber() + 1) + "_reset_" +
+                             std::to_string(a.integer(1));
+    size_t n = AnalyticsLog::current().recorder().count(EventKind::Design, name);
+    why = "\"" + name + "\" " + std::to_string(n) + " recorded";
     if (a.hasWord("count")) return n == static_cast<size_t>(a.option("count", 0));
     return n > 0;
   });

@@ -2,15 +2,16 @@
 
 #include <cmath>
 
-#include "core/analytics_facades.h"
 #include "core/game_manager.h"
 #include "core/pref_keys.h"
+#include "core/saved_values.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "engine/input.h"
 #include "engine/store.h"
 #include "engine/tween.h"
 #include "presentation/vibration.h"
+#include "services/analytics/analytics_facades.h"
 #include "ui/level_selection_covers.h"
 #include "ui/pager.h"
 #include "ui/ui_manager.h"
@@ -43,7 +44,7 @@ void LevelSelection::onDestroy() {
 void LevelSelection::start() {
   auto& gm = GameManager::Instance();
   gm.isSimpleLevelSelection = isSimpleLevelSelection;
-  if (ef::Prefs::getInt(keys::kShowNotification, 0) == kNotificationPending) {
+  if (saved::getInt(keys::kShowNotification, 0) == kNotificationPending) {
     if (isSimpleLevelSelection) {
       if (DoTAnimation) DoTAnimation->setActive(true);
     } else {

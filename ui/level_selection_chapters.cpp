@@ -7,6 +7,7 @@
 #include "core/hint_picture.h"
 #include "core/level_catalogue.h"
 #include "core/pref_keys.h"
+#include "core/saved_values.h"
 #include "engine/fields.h"
 #include "engine/input.h"
 #include "engine/store.h"
@@ -97,14 +98,15 @@ void Chapter::check() {
   }
   const int n = ChaperterNumber, R = requiredLevel(), S = firstLevel();
   const int L = GameManager::Instance().GetLevelNumber();
+  ahead_ = 0;
   showLevels(false);
-  if (ef::Prefs::getInt(key(), 0) != 0) {
+  if (saved::flag(key(), 0) != 0) {
     showLevels(true);
     object().setActive(false);
     return;
   }
   if (L >= R) {
-    if (ef::Prefs::getInt(keys::chapterUnlocked(n), 0) == 1) {
+    if (saved::getInt(keys::chapterUnlocked(n), 0) == 1) {
       ef::Prefs::setInt(key(), 1);
       showLevels(true);
       object().setActive(false);
@@ -133,8 +135,16 @@ void Chapter::check() {
       }
     }
   }
-  const int ahead = std::max(0, n - L / kLevelsPerChapter - 1);
-  object().setAnchoredPosition(base_ + ef::Vec2{0, kPushPerChapter * static_cast<float>(ahead)});
+  ahead_ = std::max(0, n - L / kLevelsPerChapter - 1);
+  push();
+}
+
+void Chapter::push() { object().setAnchoredPosition(base_ + ef::Vec2{0, kPushPerChapter * static_cast<float>(ahead_)}); }
+
+void Chapter::placeAt(ef::Vec2 base) {
+  base_ = base;
+  hasBase_ = true;
+  push();
 }
 
 void Chapter::fields(ef::FieldVisitor& v) {
@@ -147,6 +157,91 @@ void Chapter::fields(ef::FieldVisitor& v) {
   v.field("rewardedVideoSign", rewardedVideoSign);
 }
 
+
+// --- ChapterStack --------------------------------------------------------------------------------
+
+namespace {
+// The anchored y that puts the top edge of an entry anchored at its list's top `top` pixels below it.
+float anchoredYFor(const ef::Object& o, float top) { return -top - (1 - o.rectData()->pivot.y) * o.sizeDelta().y; }
+}  // namespace
+
+void ChapterStack::lateUpdate() {
+  std::vector<int> now;
+  for (const Chapter* c : chapters) {
+    if (!c) continue;
+    int levels = 0;
+    for (const ef::Object* o : c->OpenLevelsOnUnlock) levels += o && o->activeSelf();
+    now.push_back(levels * 2 + (c->object().activeSelf() ? 1 : 0));
+    now.push_back(c->ahead());
+  }
+  if (now != shown_) {
+    shown_ = std::move(now);
+    layout();
+  }
+}
+
+void ChapterStack::layout() {
+  if (!scroll || !scroll->content || !scroll->content->rectData()) return;
+  ef::Object& list = *scroll->content;
+  const float viewH = scroll->object().sizeDelta().y;
+  std::vector<float> tops(chapters.size(), -1);  // each chapter's entry, pixels below the list's top
+  float y = padding;
+  bool first = true;
+  auto next = [&](const ef::Object& o) {  // the top of the next entry, and room for it
+    if (!first) y += gap;
+    first = false;
+    const float top = y;
+    y += o.sizeDelta().y;
+    return top;
+  };
+  for (size_t i = 0; i < chapters.size(); ++i) {
+    Chapter* c = chapters[i];
+    if (!c || !c->object().rectData()) continue;
+    bool levelsShown = false;
+    for (ef::Object* o : c->OpenLevelsOnUnlock) {
+      if (!o || !o->activeSelf() || !o->rectData()) continue;
+      const float top = next(*o);
+      if (!levelsShown) tops[i] = top;
+      levelsShown = true;
+      o->setAnchoredPosition({o->anchoredPosition().x, anchoredYFor(*o, top)});
+    }
+    ef::Object& card = c->object();
+    if (levelsShown || !card.activeSelf()) continue;
+    if (c->ahead() > 0) {
+      // Out of view: pushed from the list's top edge, above anything the list can scroll to.
+      c->placeAt({card.anchoredPosition().x, anchoredYFor(card, 0)});
+      continue;
+    }
+    tops[i] = next(card);
+    c->placeAt({card.anchoredPosition().x, anchoredYFor(card, tops[i])});
+  }
+  const float height = std::max(y + padding, viewH);
+  list.setSizeDelta({list.sizeDelta().x, height});
+  // The list hangs from the viewport's bottom edge: top in view at 1, bottom in view at 0.
+  scroll->yAtOne = viewH - height;
+  scroll->yAtZero = 0;
+  if (autoScroll) {
+    autoScroll->scrollValues.assign(chapters.size(), 0.0f);
+    for (size_t i = 0; i < chapters.size(); ++i) {
+      if (tops[i] < 0 || height <= viewH) {
+        autoScroll->scrollValues[i] = height <= viewH ? 1.0f : 0.0f;
+        continue;
+      }
+      // The chapter's top at the viewport's top, as far as the list goes.
+      autoScroll->scrollValues[i] = std::clamp(1.0f - tops[i] / (height - viewH), 0.0f, 1.0f);
+    }
+  }
+  scroll->setValue(scroll->value);
+}
+
+void ChapterStack::fields(ef::FieldVisitor& v) {
+  v.field("scroll", scroll);
+  v.field("autoScroll", autoScroll);
+  v.field("chapters", chapters);
+  v.field("gap", gap);
+  v.field("padding", padding);
+}
+
 // --- AutoScrollChapter ---------------------------------------------------------------------------
 
 void AutoScrollChapter::start() { startSequence(scrollToFirstClosed()); }
@@ -154,7 +249,7 @@ void AutoScrollChapter::start() { startSequence(scrollToFirstClosed()); }
 ef::Sequence AutoScrollChapter::scrollToFirstClosed() {
   co_await ef::wait(0.5);
   for (size_t i = 0; i < _chapters.size(); ++i) {
-    if (!_chapters[i] || ef::Prefs::getInt(_chapters[i]->key(), 0) != 0) continue;
+    if (!_chapters[i] || saved::flag(_chapters[i]->key(), 0) != 0) continue;
     if (_verticalScrollBar && i < scrollValues.size()) _verticalScrollBar->setValue(scrollValues[i]);
     break;
   }
@@ -163,7 +258,7 @@ ef::Sequence AutoScrollChapter::scrollToFirstClosed() {
 void AutoScrollChapter::SetValue() {
   for (size_t i = 0; i < _chapters.size(); ++i) {
     Chapter* c = _chapters[i];
-    if (!c || !c->RequiredLevelsCleared() || ef::Prefs::getInt(c->key(), 0) != 0) continue;
+    if (!c || !c->RequiredLevelsCleared() || saved::flag(c->key(), 0) != 0) continue;
     if (_verticalScrollBar && i < scrollValues.size()) _verticalScrollBar->setValue(scrollValues[i]);
   }
 }
@@ -182,6 +277,7 @@ void ScrollValueSetter::fields(ef::FieldVisitor& v) {
 EF_REGISTER_COMPONENT(ListScroll);
 EF_REGISTER_COMPONENT(Chapter);
 EF_REGISTER_COMPONENT(AutoScrollChapter);
+EF_REGISTER_COMPONENT(ChapterStack);
 EF_REGISTER_COMPONENT(ScrollValueSetter);
 
 }  // namespace everyfix

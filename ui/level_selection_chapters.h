@@ -1,5 +1,6 @@
 // The chapter list of the scenario selection: the chapter cards, a vertical list with a scroll
-// value, the scroll to the first chapter not yet open, and a fixed scroll value.
+// value, the stacking of the list, the scroll to the first chapter not yet open, and a fixed
+// scroll value.
 //
 // Chapter n (1..6) covers levels S = 10n-10 up to R-1, where R = 10n, except R = 56 for the
 // sixth (the main sequence ends at 55). With L = GetLevelNumber(), a card goes:
@@ -15,6 +16,8 @@
 #include "ui/pager.h"
 
 namespace everyfix {
+
+class AutoScrollChapter;
 
 /// A vertical list whose content moves with a value 0..1 (1 = the list's first entry in view,
 /// 0 = its end): content y = lerp(yAtZero, yAtOne, value). Dragging inside the object scrolls.
@@ -58,6 +61,12 @@ class Chapter : public ef::Component {
   void CheckForChanges() { check(); }
   /// Index into allCurLevelSprites for progress L inside this chapter (kept inside the list).
   int pictureIndex(int L) const;
+  /// Chapters this card is ahead of the one being played, at its last check (its push is 1000 a
+  /// chapter); 0 for the current and earlier chapters.
+  int ahead() const { return ahead_; }
+  /// The card's place before its push (anchored position): the list's stacking sets it, and the
+  /// push is applied on top, as every check does.
+  void placeAt(ef::Vec2 base);
 
   void onEnable() override { check(); }
   void fields(ef::FieldVisitor& v) override;
@@ -65,8 +74,35 @@ class Chapter : public ef::Component {
  private:
   void check();
   void showLevels(bool on);
+  void push();
   bool hasBase_ = false;
   ef::Vec2 base_;  ///< anchored position before any push, so a re-check never pushes twice
+  int ahead_ = 0;
+};
+
+/// Stacks the chapter list top to bottom, so nothing in it covers anything else: for each chapter
+/// in order, its levels once it is open, else its card, a gap between entries. A card pushed out
+/// of view (two or more chapters ahead, see Chapter) is pushed from the top of the list, where the
+/// list never scrolls. The list's height, the scroll range and the scroll value of each chapter
+/// (AutoScrollChapter's) follow what is shown; a pushed chapter's value is the end of the list,
+/// where the chapter being played is. Lays out again whenever a card or a chapter's levels show,
+/// hide or move on to another chapter's push (a chapter video).
+class ChapterStack : public ef::Component {
+ public:
+  EF_COMPONENT(ChapterStack)
+  ListScroll* scroll = nullptr;           ///< the viewport's scroll; its content is the list
+  AutoScrollChapter* autoScroll = nullptr;  ///< gets the scroll value of each chapter
+  std::vector<Chapter*> chapters;         ///< in list order
+  float gap = 40;                         ///< reference pixels between entries
+  float padding = 30;                     ///< reference pixels above the first and below the last
+
+  void lateUpdate() override;
+  void fields(ef::FieldVisitor& v) override;
+  /// Lays the list out now.
+  void layout();
+
+ private:
+  std::vector<int> shown_;  // what the last layout saw: per chapter, its entry and push
 };
 
 class AutoScrollChapter : public ef::Component {

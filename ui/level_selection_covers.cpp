@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <map>
 
-#include "core/analytics_facades.h"
 #include "core/game_manager.h"
 #include "core/hint_picture.h"
 #include "core/level_catalogue.h"
+#include "core/saved_values.h"
 #include "engine/animator.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
@@ -16,6 +16,7 @@
 #include "engine/time.h"
 #include "engine/tween.h"
 #include "services/ads/ads_manager.h"
+#include "services/analytics/analytics_facades.h"
 
 namespace everyfix {
 
@@ -52,8 +53,10 @@ uint64_t g_lastNewPictureFrame = UINT64_MAX;
 
 void LevelPicture::showQuestionMark(ef::SpriteHandle sprite) {
   questionMark_ = true;
-  if (auto* own = object().getComponent<ef::Image>()) own->sprite = sprite;
-  if (image && image->gameObject() != gameObject()) image->gameObject()->setActive(false);
+  ef::Image* target = image ? image : object().getComponent<ef::Image>();
+  if (!target) return;
+  target->sprite = sprite;
+  target->gameObject()->setActive(true);
 }
 
 void LevelPicture::onEnable() {
@@ -132,11 +135,11 @@ void LevelOfLvlSel::fields(ef::FieldVisitor& v) {
 
 void PageLock::start() {
   if (priceTxt) priceTxt->setText(std::to_string(price));
-  if (openFromStart || ef::Prefs::getInt(key(), 0) == 1) {
+  if (openFromStart || saved::flag(key(), 0) == 1) {
     UnlockPage();
     return;
   }
-  showCount(ef::Prefs::getInt(counterKey(), 0));
+  showCount(saved::counter(counterKey(), 0));
   if (content) content->setActive(false);
 }
 
@@ -153,6 +156,7 @@ void PageLock::UnlockPage() {
 void PageLock::UnlockWithCoins() {
   auto& gm = GameManager::Instance();
   if (gm.GetCoinsValue() < price) return;
+  ef::Prefs::Transaction saving;  // the coins paid and the page they open, or neither
   gm.SubtractCoins(price);
   UnlockPage();
 }
@@ -166,7 +170,8 @@ void PageLock::callRewarded() {
 
 void PageLock::VideoWatches() {
   GameEvents::pageLock(key());
-  const int n = ef::Prefs::getInt(counterKey(), 0) + 1;
+  ef::Prefs::Transaction saving;
+  const int n = saved::add(saved::counter(counterKey(), 0), 1);
   ef::Prefs::setInt(counterKey(), n);
   showCount(n);
   if (n >= reqAdToUnlock) UnlockPage();
@@ -184,7 +189,7 @@ void PageLock::fields(ef::FieldVisitor& v) {
 // --- ChallengeLevelBtn ---------------------------------------------------------------------------
 
 void ChallengeLevelBtn::start() {
-  if (ef::Prefs::getInt(key(), 0) == 1) open();
+  if (saved::flag(key(), 0) == 1) open();
 }
 
 void ChallengeLevelBtn::open() {

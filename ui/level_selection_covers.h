@@ -29,7 +29,9 @@ class LevelPicture : public ef::Component {
   int index = 0;  ///< place in its list (0-based)
   int set = 0;    ///< extra set 0..3 when place is Bundle
 
-  /// The level not played yet: the button's own image takes `sprite`, the picture is hidden.
+  /// The level not played yet: its picture shows `sprite` in place of the level's own, inside the
+  /// button's frame and above its number (laid over the frame, the mark would sit under the
+  /// number). Without a picture of its own the button's image takes it.
   void showQuestionMark(ef::SpriteHandle sprite);
   bool questionMark() const { return questionMark_; }
   /// Path of the picture shown ("" when none).

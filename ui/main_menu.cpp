@@ -4,8 +4,10 @@
 
 #include "core/game_manager.h"
 #include "core/pref_keys.h"
+#include "core/saved_values.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
+#include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/services.h"
 #include "engine/store.h"
@@ -17,9 +19,10 @@
 namespace everyfix {
 
 bool giveFirstHint() {
-  if (ef::Prefs::getInt(keys::kGiveOneHintFree, 0) != 0) return false;
+  if (saved::getInt(keys::kGiveOneHintFree, 0) != 0) return false;
+  ef::Prefs::Transaction saving;  // the hint and the mark that it was given
   ef::Prefs::setInt(keys::kGiveOneHintFree, 1);
-  ef::Prefs::setInt(keys::kHintValue, ef::Prefs::getInt(keys::kHintValue, 0) + 1);
+  ef::Prefs::setInt(keys::kHintValue, saved::add(saved::getInt(keys::kHintValue, 0), 1));
   return true;
 }
 
@@ -43,7 +46,7 @@ ef::Sequence MainMenu::AutoLoad() {
 std::string MainMenu::playTarget() {
   // The saved frontier decides, whichever arrangement the run was in: the menu is where a run
   // starts, before any selection has set an arrangement.
-  return ef::Prefs::getInt(keys::kLevelNumber, 0) < kMainSequenceLevels ? "Levels" : "LevelSelection";
+  return saved::getInt(keys::kLevelNumber, 0) < kMainSequenceLevels ? "Levels" : "LevelSelection";
 }
 
 void MainMenu::OnClickPlay() {
@@ -54,6 +57,15 @@ void MainMenu::OnClickPlay() {
   if (target == "Levels") GameManager::Instance().isSimpleLevelSelection = true;
   if (UiManager::instance) UiManager::instance->SwitchSceneWithoutBanner(target, false);
   ef::Engine::current().loadScene(target);
+}
+
+void MainMenu::update() {
+  if (ef::Input::backPressed() && !isClicked) LeaveGame();
+}
+
+void MainMenu::LeaveGame() {
+  ef::logLine("Leaving the game");
+  ef::Engine::current().quit();
 }
 
 void MainMenu::fields(ef::FieldVisitor& v) {
@@ -89,7 +101,7 @@ void MenuKnob::onPointerDown(const ef::PointerEvent& e) {
   if (!is_dragable) return;
   setAnimatorEnabled(false);
   isPointerDown = true;
-  seenVersion_ = object().transformVersion();
+  watch_.reset(object());
   ef::Draggable::onPointerDown(e);
 }
 
@@ -104,9 +116,7 @@ void MenuKnob::onPointerUp(const ef::PointerEvent& e) {
 
 void MenuKnob::update() {
   if (!isPointerDown) return;
-  uint64_t v = object().transformVersion();
-  if (v != seenVersion_) {
-    seenVersion_ = v;
+  if (watch_.moved(object())) {
     if (!isVibrating) {
       isVibrating = true;
       MyVibrator::Play(VibrationType::warning, true);

@@ -15,6 +15,7 @@
 
 #include "engine/animator.h"
 #include "engine/drag.h"
+#include "engine/move_watch.h"
 
 namespace everyfix {
 
@@ -39,8 +40,12 @@ class MainMenu : public ef::Component {
   void OnClickPlay();
   /// The scene the play action leads to now: "Levels" or "LevelSelection".
   static std::string playTarget();
+  /// The phone's back key in the menu: the game ends. Every saved value is written when it is set,
+  /// so the settings are already on disk; the store closes with the application.
+  void LeaveGame();
 
   void start() override;
+  void update() override;
   void fields(ef::FieldVisitor& v) override;
 
  private:
@@ -77,7 +82,7 @@ class MenuKnob : public ef::Draggable {
  private:
   void setAnimatorEnabled(bool on);
   void stopVibration();
-  uint64_t seenVersion_ = 0;
+  ef::MoveWatch watch_;  ///< the buzz follows visible movement, not the drag's tiny tail
   bool reachedEnd_ = false;
 };
 

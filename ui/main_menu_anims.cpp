@@ -1,13 +1,14 @@
 #include "ui/main_menu_anims.h"
 
 #include "core/pref_keys.h"
+#include "core/saved_values.h"
 #include "engine/fields.h"
 #include "engine/store.h"
 
 namespace everyfix {
 
 int nextMenuAnimationSet() {
-  int n = ef::Prefs::getInt(keys::kAnimationNumber, 0) + 1;
+  int n = saved::add(saved::getInt(keys::kAnimationNumber, 0), 1);
   ef::Prefs::setInt(keys::kAnimationNumber, n);
   if (n == 1) return 0;
   if (n == 2) return 1;

@@ -6,10 +6,12 @@
 // ..3, on the clip object, hearing the clip's "AnimEndReached" event) calls SwitchNext(), which
 // hides that clip and starts the next one from its first frame, wrapping after the last.
 //
-// The clips themselves are animator controllers named "Menu*" (see main_menu_clips.cpp):
-//   set 0, the leaking tap:   "MenuTapDrip", "MenuTapWrench", "MenuTapShine"
-//   set 1, the lamp:          "MenuLampFlicker", "MenuLampScrew", "MenuLampGlow"
-//   set 2, the tower of cups: "MenuCupsWobble", "MenuCupsSteady", "MenuCupsCheer"
+// The clips themselves are clip files beside the sets' picture templates, named by the scene file
+// (assets/scenes/main_menu.json):
+//   set 0, the leaking tap:   assets/menu/tap_drip, tap_wrench, tap_shine (.clip.json)
+//   set 1, the lamp:          assets/menu/lamp_flicker, lamp_screw, lamp_glow
+//   set 2, the tower of cups: assets/menu/cups_wobble, cups_steady, cups_cheer
+// and the knob's nudge is assets/menu/knob_nudge.clip.json.
 #pragma once
 
 #include <string>
@@ -84,8 +86,5 @@ class Anim3_Event : public AnimEventRelay<Animation_3> {
  public:
   EF_COMPONENT(Anim3_Event)
 };
-
-/// Registers the nine "Menu*" controllers (once; the menu's scene file names them).
-void registerMenuClips();
 
 }  // namespace everyfix

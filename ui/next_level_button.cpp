@@ -2,13 +2,14 @@
 
 #include "core/game_manager.h"
 #include "core/pref_keys.h"
+#include "core/saved_values.h"
 #include "engine/fields.h"
 #include "engine/store.h"
 #include "ui/ui_manager.h"
 
 namespace everyfix {
 
-void NextLevelButton::onEnable() { minTime = ef::Prefs::getFloat(keys::kMinTime, 10.0f); }
+void NextLevelButton::onEnable() { minTime = saved::getFloat(keys::kMinTime, 10.0f, 0.0f, 3600.0f); }
 
 void NextLevelButton::start() {
   if (!myImg) return;

@@ -1,15 +1,16 @@
 #include "ui/offers.h"
 
-#include "core/analytics_facades.h"
 #include "core/game_manager.h"
 #include "core/level_catalogue.h"
 #include "core/level_manager.h"
 #include "core/pref_keys.h"
+#include "core/saved_values.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "engine/store.h"
 #include "presentation/sfx_vfx_manager.h"
 #include "services/ads/ads_manager.h"
+#include "services/analytics/analytics_facades.h"
 #include "ui/level_selection_chapters.h"
 #include "ui/ui_action.h"
 #include "ui/ui_manager.h"
@@ -32,7 +33,8 @@ void askVideo(T* self, Fn fn) {
 }  // namespace
 
 int CountChapterVideo() {
-  const int c = ef::Prefs::getInt(keys::kChapNumber, 0) + 1;
+  ef::Prefs::Transaction saving;
+  const int c = saved::add(saved::getInt(keys::kChapNumber, 0), 1);
   ef::Prefs::setInt(keys::kChapNumber, c);
   ef::Prefs::setInt(keys::chapterUnlocked(c), 1);
   return c;
@@ -44,6 +46,8 @@ void RewSkipLevel::VideoWatches() { Skip(_script); }
 
 void RewSkipLevel::Skip(LevelManager* lm) {
   if (!lm) lm = LevelManager::instance;
+  // Once the run has ended the flow moves on by itself: a skip now would skip the next level too.
+  if (lm && lm->runEnded()) return;
   GameEvents::skipLevel();
   if (auto* sfx = SFX_VFXManager::instance) sfx->PlayGameCompletionSound();
   auto& gm = GameManager::Instance();
@@ -53,9 +57,12 @@ void RewSkipLevel::Skip(LevelManager* lm) {
     loadNow(gm.bundleLevelNumber < static_cast<int>(set.size()) ? "Levels" : "LevelSelection");
     return;
   }
-  gm.LevelCleared();
+  {
+    ef::Prefs::Transaction saving;
+    gm.LevelCleared();
+    ef::Prefs::setInt(keys::movedOnLevelFlag(gm.GetLevelNumber()), 1);
+  }
   if (gm.camefromLevelSelection) ++gm.selectedLevel;
-  ef::Prefs::setInt(keys::movedOnLevelFlag(gm.GetLevelNumber()), 1);
   if (UiManager::instance)
     UiManager::instance->SwitchScene("Levels", false);
   else
@@ -89,7 +96,7 @@ Chapter* RewChapterLock::chapter() const { return object().getComponent<Chapter>
 
 void RewChapterLock::callRewarded() {
   Chapter* c = chapter();
-  const bool open = ef::Prefs::getInt(object().name(), 0) != 0;
+  const bool open = saved::flag(object().name(), 0) != 0;
   if (!c || !c->RequiredLevelsCleared() || open) {
     // Not reached yet (or open already): the card plays the current main-sequence level.
     auto& gm = GameManager::Instance();
@@ -113,7 +120,7 @@ void RewChapterLock::VideoWatches() {
 void RewChapterLock::fields(ef::FieldVisitor& v) { v.field("maxChapNumber", maxChapNumber); }
 
 void RewEndlessChapter::onEnable() {
-  maxChapNumber = ef::Prefs::getInt(keys::kChapNumber, 1);
+  maxChapNumber = saved::getInt(keys::kChapNumber, 1);
   if (AdIcon) AdIcon->setActive(true);
   isUnlockedFully = false;
 }

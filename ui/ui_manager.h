@@ -110,9 +110,14 @@ class UiManager : public ef::Component {
   void RandomizeMarvelousPng();
   /// The skip button: runs the skip offer at once, without a video.
   void OnClickSkipBtn();
+  /// The phone's back key: presses the way out of what is open (see back_key.h); with nothing
+  /// open, the gameplay scene goes back as its back button does and a selection to the main menu.
+  /// Ignored while the loading panel leaves the scene.
+  void OnBackKey();
 
   void awake() override;
   void start() override;
+  void update() override;
   void onDestroy() override;
   void fields(ef::FieldVisitor& v) override;
 

@@ -1,14 +1,18 @@
 // The interface controller's scene switches, pause, settings toggles, rating and links.
 #include "core/ads_timer.h"
-#include "core/analytics_facades.h"
 #include "core/game_manager.h"
+#include "core/level_manager.h"
 #include "core/pref_keys.h"
+#include "core/saved_values.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/services.h"
 #include "engine/store.h"
 #include "engine/tween.h"
 #include "presentation/sfx_vfx_manager.h"
+#include "services/analytics/analytics_facades.h"
+#include "ui/back_key.h"
 #include "ui/ui_action.h"
 #include "ui/ui_manager.h"
 
@@ -38,7 +42,7 @@ void stopMusic(ef::Scene& s) {
   if (auto* m = music(s)) m->StopMusic();
 }
 
-bool isOn(const char* key) { return ef::Prefs::getInt(key, 0) == 0; }
+bool isOn(const char* key) { return saved::getInt(key, 0) == 0; }
 
 void openPage(ef::WebPage page) {
   if (auto* b = ef::Services::current().browser) b->open(page);
@@ -84,8 +88,10 @@ void UiManager::OnClickHomeLvlComplete() {
 void UiManager::OnclickReplay() { engine().loadScene(scene().name()); }
 
 void UiManager::OnClickNextLevel() {
+  if (LevelManager::levelRunEnded()) return;  // the flow is moving on already
   auto& gm = GameManager::Instance();
   GameEvents::nextLevel(gm.GetLevelNumber());
+  ef::Prefs::Transaction saving;
   gm.LevelCleared();
   if (gm.camefromLevelSelection) ++gm.selectedLevel;
   ef::Prefs::setInt(keys::movedOnLevelFlag(gm.GetLevelNumber()), 1);
@@ -95,6 +101,24 @@ void UiManager::OnClickNextLevel() {
 void UiManager::OnClickPlayChapterTwo() {
   GameEvents::playNowAnimDialogue(GameManager::Instance().selectedLevel);
   engine().loadScene("O_LevelSelection");
+}
+
+void UiManager::update() {
+  if (!duplicate_ && ef::Input::backPressed()) OnBackKey();
+}
+
+void UiManager::OnBackKey() {
+  if (LoadingPanel && LoadingPanel->activeInHierarchy()) return;
+  if (pressBackChoice(scene())) return;
+  if (activeDialogue && activeDialogue->activeInHierarchy()) {
+    CLOSE_DIALOGUE();
+    return;
+  }
+  const std::string& name = scene().name();
+  if (name == "Levels")
+    OnclickBack();
+  else if (name == "LevelSelection" || name == "O_LevelSelection")
+    SwitchScene("MainMenu", false);
 }
 
 void UiManager::OnClickSkipBtn() {
@@ -153,14 +177,21 @@ void UiManager::OnClickSoundOnOff() {
   bool nowOn = !isOn(keys::kSounds);
   ef::Prefs::setInt(keys::kSounds, nowOn ? 0 : 1);
   showToggle(soundBtn, nowOn);
+  // Sounds already playing fall silent too, loops above all (a level's hiss or hum would play on
+  // to its end): every source of the scene stops. The music has its own channel, below.
+  if (!nowOn)
+    for (ef::AudioSource* src : scene().findComponents<ef::AudioSource>(true)) src->stop();
   // This switch carries the music with it, whatever the music switch says, until the next start.
   nowOn ? startMusic(scene()) : stopMusic(scene());
 }
 
 void UiManager::OnClickMusicOnOff() {
   bool nowOn = !isOn(keys::kMusic);
-  ef::Prefs::setInt(keys::kMusic, nowOn ? 0 : 1);
-  ef::Prefs::setInt(keys::kCanPlayMusic, nowOn ? 1 : 0);
+  {
+    ef::Prefs::Transaction saving;
+    ef::Prefs::setInt(keys::kMusic, nowOn ? 0 : 1);
+    ef::Prefs::setInt(keys::kCanPlayMusic, nowOn ? 1 : 0);
+  }
   nowOn ? startMusic(scene()) : stopMusic(scene());
   showToggle(musicBtn, nowOn);
 }
@@ -181,7 +212,13 @@ void UiManager::OnClickStars(int n) {
   invoke("CloseRate", static_cast<float>(kRateCloseDelay), [this] { CloseRate(); });
 }
 
-void UiManager::CloseRate() { CLOSE_DIALOGUE(); }
+// A star closes the dialogue as its close button does, so the level flow waiting on the rating
+// moves on (in a scene without a level flow the operation does nothing).
+void UiManager::CloseRate() {
+  CLOSE_DIALOGUE();
+  static const std::string none;
+  UiActions::run("LevelManager.CloseRateUs", UiActionCall{object(), nullptr, 0, none});
+}
 
 void UiManager::OnClickRateGame() {
   click();

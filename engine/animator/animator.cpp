@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/animator/binding.h"
+#include "engine/animator/clip_file.h"
 #include "engine/fields.h"
 
 namespace ef {
@@ -148,18 +149,38 @@ void Animator::onDisable() {
 }
 
 void Animator::lateUpdate() {
-  if (!inSystem_) step();
+  if (!inSystem_ && !animatePhysics_) step();
+}
+
+void Animator::setAnimatePhysics(bool on) {
+  if (on == animatePhysics_) return;
+  animatePhysics_ = on;
+  bound_ = false;  // bindings pick the body (or the transform) again
+  lastTime_ = nowTime();
 }
 
 void Animator::fields(FieldVisitor& v) {
   v.field("speed", speed_);
+  bool physics = animatePhysics_;
+  v.field("animatePhysics", physics);
+  setAnimatePhysics(physics);
   v.custom("controller", CustomSlot{
       [this] { return controllerName_; },
       [this](const std::string& text, std::string& error) {
-        auto c = AnimatorController::named(text);
-        if (!c && !text.empty()) {
-          error = "no animator controller named '" + text + "'";
-          return false;
+        ControllerPtr c;
+        if (isClipFileName(text)) {
+          try {
+            c = loadClipFile(text);
+          } catch (const ClipFileError& e) {
+            error = e.what();
+            return false;
+          }
+        } else {
+          c = AnimatorController::named(text);
+          if (!c && !text.empty()) {
+            error = "no animator controller named '" + text + "'";
+            return false;
+          }
         }
         controllerName_ = text;
         setController(c);
@@ -192,7 +213,7 @@ void AnimatorSystem::animate(Engine&) {
   iterating_ = true;
   const size_t n = animators_.size();  // animators enabled meanwhile start next frame
   for (size_t i = 0; i < n; ++i)
-    if (Animator* a = animators_[i]) a->step();
+    if (Animator* a = animators_[i]; a && !a->animatePhysics_) a->step();
   iterating_ = false;
   if (holes_) {
     animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr), animators_.end());

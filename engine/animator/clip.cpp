@@ -120,6 +120,17 @@ AnimationClip& AnimationClip::discrete(std::string path, std::vector<float> time
   return *this;
 }
 
+AnimationClip& AnimationClip::picture(std::string path, std::vector<Key<std::string>> keys) {
+  Track& t = addTrack(TrackKind::Picture, std::move(path), Interp::Step, 1);
+  std::stable_sort(keys.begin(), keys.end(), [](auto& a, auto& b) { return a.time < b.time; });
+  for (auto& k : keys) {
+    t.times.push_back(k.time);
+    t.values.push_back(v1(static_cast<float>(t.pictures.size())));
+    t.pictures.push_back(std::move(k.value));
+  }
+  return *this;
+}
+
 AnimationClip& AnimationClip::event(float time, std::string name) {
   ClipEvent e{time, std::move(name)};
   auto it = std::upper_bound(events_.begin(), events_.end(), e,

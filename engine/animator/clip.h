@@ -1,5 +1,5 @@
-// Animation clips: keyframed tracks on an object and its descendants, written in code next to the
-// scene that uses them:
+// Animation clips: keyframed tracks on an object and its descendants. Levels and scenes write them
+// as clip files (engine/animator/clip_file.h, docs/SCENE_FILES.md); code and tests build them:
 //
 //   auto swing = AnimationClip::make("swing").length(1.0f).once()
 //       .position("Arm", {{0, {0, 0}}, {0.5f, {0, 1}}}, Interp::Smooth)
@@ -33,9 +33,10 @@ struct Key {
 };
 
 /// What a track writes. Colour and alpha go to the first ef::HasColor component of the target,
-/// fill to the first ef::HasFill; targets without one are skipped.
+/// fill to the first ef::HasFill, a picture to its SpriteRenderer (else its Image); targets
+/// without one are skipped.
 enum class TrackKind { LocalPosition, LocalRotation, LocalScale, AnchoredPosition, Color, Alpha, Fill,
-                       Active, Float, Discrete };
+                       Active, Float, Discrete, Picture };
 
 /// One animated value. Values are kept as up to four float channels whatever the kind.
 struct Track {
@@ -52,6 +53,8 @@ struct Track {
   /// Discrete tracks: called with the index of the key in force whenever it changes, and with -1
   /// on rebind (put back what was there before the clip touched it).
   std::function<void(Object&, int keyIndex)> onKey;
+  /// Picture tracks: the picture paths; a key's value is its index here.
+  std::vector<std::string> pictures;
 
   /// Value at `t` seconds (clamped to the first and last key).
   Value sample(float t) const;
@@ -96,6 +99,9 @@ class AnimationClip {
   /// a text). Also called with -1 on rebind.
   AnimationClip& discrete(std::string path, std::vector<float> times,
                           std::function<void(Object&, int keyIndex)> onKey);
+  /// Swaps the target's picture (asset paths, as scene files write them) at each key; stepped.
+  /// Rebind and states that leave it alone put back the picture it had.
+  AnimationClip& picture(std::string path, std::vector<Key<std::string>> keys);
   AnimationClip& event(float time, std::string name);
 
   const std::string& name() const { return name_; }

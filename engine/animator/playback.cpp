@@ -134,10 +134,20 @@ void Animator::advance(double dt, std::vector<const std::string*>& fired) {
 void Animator::step() {
   Clock* c = clock();
   if (!c || !controller_ || state_ < 0) return;
-  if (!bound_) bind();
   double now = c->now();
   double dt = std::max(0.0, now - lastTime_);
   lastTime_ = now;
+  stepBy(dt);
+}
+
+void Animator::fixedUpdate() {
+  if (!animatePhysics_ || !controller_ || state_ < 0) return;
+  lastTime_ = nowTime();  // a switch back to frame steps carries on from here
+  stepBy(Clock::kFixedDeltaTime);
+}
+
+void Animator::stepBy(double dt) {
+  if (!bound_) bind();
   std::vector<const std::string*> fired;
   advance(dt, fired);
   applyPose();

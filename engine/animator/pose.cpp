@@ -2,12 +2,17 @@
 #include <cmath>
 
 #include "engine/animator/binding.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/ui_graphics.h"
 
 namespace ef {
 
 namespace {
 
-bool usesComponent(TrackKind k) { return k == TrackKind::Color || k == TrackKind::Alpha || k == TrackKind::Fill; }
+bool usesComponent(TrackKind k) {
+  return k == TrackKind::Color || k == TrackKind::Alpha || k == TrackKind::Fill || k == TrackKind::Picture;
+}
 
 bool same(float a, float b) { return a == b || std::fabs(a - b) <= 1e-7f * std::max(1.0f, std::fabs(a)); }
 
@@ -29,15 +34,34 @@ Animator::Binding Animator::resolve(Object& root, const Track& t) {
   Object* target = t.path.empty() ? &root : root.find(t.path);
   if (!target) return b;
   b.target = target;
-  if (t.kind == TrackKind::Fill) b.fill = findInterface<HasFill>(*target, b.colorOwner);
-  else if (usesComponent(t.kind)) b.color = findInterface<HasColor>(*target, b.colorOwner);
+  if (t.kind == TrackKind::Fill) {
+    b.fill = findInterface<HasFill>(*target, b.colorOwner);
+  } else if (t.kind == TrackKind::Picture) {
+    if ((b.sprite = target->getComponent<SpriteRenderer>())) b.colorOwner = b.sprite;
+    else if ((b.image = target->getComponent<Image>())) b.colorOwner = b.image;
+  } else if (usesComponent(t.kind)) {
+    b.color = findInterface<HasColor>(*target, b.colorOwner);
+  }
   return b;
 }
 
 bool Animator::Binding::valid() const {
   if (!target) return false;
   if (!usesComponent(track->kind)) return true;
-  return static_cast<bool>(colorOwner) && (color || fill);
+  return static_cast<bool>(colorOwner) && (color || fill || sprite || image);
+}
+
+SpriteHandle Animator::Binding::picture() const { return sprite ? sprite->sprite : image ? image->sprite : nullptr; }
+
+void Animator::Binding::showPicture(const SpriteHandle& s) {
+  if (picture() == s) return;
+  if (sprite) sprite->setSprite(s);
+  else if (image) image->sprite = s;
+}
+
+void Animator::Restore::putBack() {
+  if (kind == TrackKind::Picture) binding.showPicture(picture);
+  else binding.write(value);
 }
 
 Track::Value Animator::Binding::read() const {
@@ -52,7 +76,8 @@ Track::Value Animator::Binding::read() const {
     case TrackKind::Fill: return {fill->fillAmount(), 0, 0, 0};
     case TrackKind::Active: return {o.activeSelf() ? 1.0f : 0.0f, 0, 0, 0};
     case TrackKind::Float: return {track->get ? track->get(o) : 0.0f, 0, 0, 0};
-    case TrackKind::Discrete: return {-1, 0, 0, 0};
+    case TrackKind::Discrete:
+    case TrackKind::Picture: return {-1, 0, 0, 0};
   }
   return {};
 }
@@ -62,11 +87,15 @@ void Animator::Binding::write(const Track::Value& v) {
   switch (track->kind) {
     case TrackKind::LocalPosition: {
       Vec2 p = o.localPosition();
-      if (!same(p.x, v[0]) || !same(p.y, v[1])) o.setLocalPosition({v[0], v[1]});
+      if (same(p.x, v[0]) && same(p.y, v[1])) break;
+      if (Rigidbody* rb = body.get()) rb->movePosition(o.parent() ? o.parent()->transformPoint({v[0], v[1]}) : Vec2{v[0], v[1]});
+      else o.setLocalPosition({v[0], v[1]});
       break;
     }
     case TrackKind::LocalRotation:
-      if (!same(o.localRotation(), v[0])) o.setLocalRotation(v[0]);
+      if (same(o.localRotation(), v[0])) break;
+      if (Rigidbody* rb = body.get()) rb->moveRotation(o.parent() ? o.parent()->rotation() + v[0] : v[0]);
+      else o.setLocalRotation(v[0]);
       break;
     case TrackKind::LocalScale: {
       Vec2 s = o.localScale();
@@ -107,6 +136,13 @@ void Animator::Binding::write(const Track::Value& v) {
       }
       break;
     }
+    case TrackKind::Picture: {
+      int k = static_cast<int>(std::lround(v[0]));
+      if (k == lastKey || k < 0 || k >= static_cast<int>(track->pictures.size())) break;
+      lastKey = k;
+      showPicture(TextureStore::instance().sprite(track->pictures[k]));
+      break;
+    }
   }
 }
 
@@ -131,7 +167,11 @@ void Animator::bind() {
     if (!st.clip) continue;
     for (auto& t : st.clip->tracks()) {
       Binding b = resolve(object(), t);
-      if (b.valid() && restoreOf(b) < 0) restores_.push_back({b.target, t.kind, &t, b, b.read()});
+      if (!b.valid()) reportUnbound(st.name, t, b);
+      if (b.valid() && restoreOf(b) < 0) restores_.push_back({b.target, t.kind, &t, b, b.read(), b.picture()});
+      // Restores teleport (a rebind puts things back at once); the pose moves the body.
+      if (animatePhysics_ && (t.kind == TrackKind::LocalPosition || t.kind == TrackKind::LocalRotation) && b.target)
+        if (auto* rb = b.target->getComponent<Rigidbody>(); rb && rb->bodyType() != BodyType::Static) b.body = rb;
       list.push_back(std::move(b));
     }
   }
@@ -142,11 +182,27 @@ void Animator::bind() {
   }
 }
 
+void Animator::reportUnbound(const std::string& state, const Track& t, const Binding& b) const {
+  static const char* const kinds[] = {"position", "rotation", "scale", "anchoredPosition", "color", "alpha",
+                                      "fill", "active", "float", "discrete", "picture"};
+  const char* what = kinds[static_cast<int>(t.kind)];
+  std::string where = "Animator \"" + object().path() + "\"" + (controllerName_.empty() ? "" : " (" + controllerName_ + ")") +
+                      ", state \"" + state + "\": ";
+  if (!b.target) {
+    logLine(where + "no object \"" + t.path + "\" for its " + what + " track");
+  } else {
+    const char* needs = t.kind == TrackKind::Fill      ? "image to fill"
+                        : t.kind == TrackKind::Picture ? "sprite or image"
+                                                       : "sprite, image or text";
+    logLine(where + "\"" + (t.path.empty() ? object().name() : t.path) + "\" has no " + needs + " for its " + what + " track");
+  }
+}
+
 void Animator::applyPose() {
   if (state_ < 0 || state_ >= static_cast<int>(bindings_.size())) return;
   if (controller_->writesDefaults())
     for (size_t i = 0; i < restores_.size(); ++i)
-      if (!covered_[state_][i] && restores_[i].binding.valid()) restores_[i].binding.write(restores_[i].value);
+      if (!covered_[state_][i] && restores_[i].binding.valid()) restores_[i].putBack();
   const float t = static_cast<float>(clipTime());
   for (auto& b : bindings_[state_]) {
     if (!b.valid()) continue;
@@ -160,7 +216,7 @@ void Animator::rebind() {
     if (r.kind == TrackKind::Discrete) {
       if (r.track->onKey) r.track->onKey(*r.target, -1);
     } else {
-      r.binding.write(r.value);
+      r.putBack();
     }
   }
   restores_.clear();

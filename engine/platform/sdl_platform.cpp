@@ -136,6 +136,8 @@ class SdlPlatform : public Platform {
           out.push_back({T::Back});
         break;
       case SDL_MOUSEBUTTONDOWN:
+        // The mouse's back button (the first extra one) is the phone's back key, as Escape is.
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_X1) out.push_back({T::Back});
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
           mouseDown_ = true;
           out.push_back({T::PointerDown, toImage(e.button.x, e.button.y)});

@@ -107,7 +107,8 @@ class ApplyVisitor final : public FieldVisitor {
 class ReadVisitor final : public FieldVisitor {
  public:
   using FieldVisitor::field;
-  explicit ReadVisitor(std::string_view only = {}, bool element = false) : only_(only), element_(element) {}
+  explicit ReadVisitor(std::string_view only = {}, bool element = false, const PathOf* pathFor = nullptr)
+      : only_(only), element_(element), pathFor_(pathFor) {}
 
   void field(const char* n, bool& v) override { put(n, v); }
   void field(const char* n, int& v) override { put(n, v); }
@@ -115,23 +116,30 @@ class ReadVisitor final : public FieldVisitor {
   void field(const char* n, std::string& v) override { put(n, v); }
   void field(const char* n, Vec2& v) override { put(n, fromVec2(v)); }
   void field(const char* n, Color& v) override { put(n, fromColor(v)); }
-  void field(const char* n, Object*& v) override { put(n, v ? json(pathOf(*v)) : json()); }
+  void field(const char* n, Object*& v) override { put(n, v ? json(path(*v)) : json()); }
   void componentField(const char* n, const ComponentSlot& slot) override {
     if (!wanted(n)) return;
-    put(n, describeComponent(slot.get()));
+    const Component* c = slot.get();
+    if (!pathFor_ || !c) return put(n, describeComponent(c));
+    std::string type = c->typeName();
+    put(n, type.empty() ? path(c->object()) : path(c->object()) + ":" + type);
   }
   void listField(const char* n, const ListSlot& slot) override {
     if (!wanted(n)) return;
     json arr = json::array();
     for (size_t i = 0; i < slot.size(); ++i) {
-      ReadVisitor ev({}, true);
+      ReadVisitor ev({}, true, pathFor_);
       slot.visitElement(ev, i);
       arr.push_back(ev.value);
     }
     put(n, arr);
   }
   void custom(const char* n, const CustomSlot& slot) override {
-    if (wanted(n)) put(n, slot.get());
+    if (!wanted(n)) return;
+    std::string text = slot.get();
+    // Copies leave an unset picture or clip at its default: a slot may refuse empty text.
+    if (pathFor_ && text.empty() && !element_) return;
+    put(n, std::move(text));
   }
   void enumField(const char* n, int& v, const std::vector<const char*>& names) override {
     if (!wanted(n)) return;
@@ -143,6 +151,7 @@ class ReadVisitor final : public FieldVisitor {
 
  private:
   bool wanted(const char* n) const { return element_ || only_.empty() || only_ == n; }
+  std::string path(const Object& o) const { return pathFor_ ? (*pathFor_)(o) : pathOf(o); }
   void put(const char* n, json v) {
     if (!wanted(n)) return;
     found = true;
@@ -151,6 +160,7 @@ class ReadVisitor final : public FieldVisitor {
   }
   std::string_view only_;
   bool element_;
+  const PathOf* pathFor_;
 };
 
 }  // namespace
@@ -167,6 +177,12 @@ std::vector<std::string> applyFields(Component& c, const json& values, const Fin
 
 json readFields(Component& c) {
   ReadVisitor v;
+  c.fields(v);
+  return v.value;
+}
+
+json readFields(Component& c, const PathOf& pathFor) {
+  ReadVisitor v({}, false, &pathFor);
   c.fields(v);
   return v.value;
 }

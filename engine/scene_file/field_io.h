@@ -53,6 +53,10 @@ std::vector<std::string> applyFields(Component& c, const json& values, const Fin
 
 /// Every declared field of `c` as a JSON object, in declaration order of the names.
 json readFields(Component& c);
+/// How a reference is written when fields are read: the path that finds the object again.
+using PathOf = std::function<std::string(const Object&)>;
+/// Same, with references written as `pathFor` says (a template's own paths, say).
+json readFields(Component& c, const PathOf& pathFor);
 /// One field, or nullopt when `c` declares no such name.
 std::optional<json> readField(Component& c, std::string_view name);
 

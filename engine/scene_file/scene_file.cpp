@@ -49,8 +49,9 @@ SceneFile SceneFile::parse(std::string_view text, std::string name) {
   data->name = std::move(name);
   try {
     data->doc = sf::json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
-  } catch (const sf::json::parse_error& e) {
-    // Drop the library's "[json.exception.parse_error.101] " prefix; keep line and column.
+  } catch (const sf::json::exception& e) {
+    // A parse error, or a number too big for a double ("1e309"). Drop the library's
+    // "[json.exception.parse_error.101] " prefix; keep line and column.
     std::string msg = e.what();
     if (auto close = msg.find("] "); close != std::string::npos) msg.erase(0, close + 2);
     throw SceneFileError(data->name, "", "", "bad JSON: " + msg);
@@ -77,10 +78,24 @@ SceneFile SceneFile::read(const std::filesystem::path& path) {
 const std::string& SceneFile::name() const { return data_->name; }
 size_t SceneFile::entryCount() const { return data_->doc["objects"].size(); }
 
+// Whatever else building a file throws (a library's own error, a component that gives up in a way
+// of its own) is still this file's fault: the caller gets a SceneFileError naming it, and the
+// objects made so far are gone already.
+template <class Fn>
+auto namingTheFile(const SceneFile& file, Fn&& build) {
+  try {
+    return build();
+  } catch (const SceneFileError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw SceneFileError(file.name(), "", "", e.what());
+  }
+}
+
 std::vector<Object*> loadScene(Scene& scene, const SceneFile& file, const std::filesystem::path& baseDir) {
   BatchGuard batch(scene);
   sf::Build build(scene, baseDir);
-  return build.buildFile(file, nullptr, false);
+  return namingTheFile(file, [&] { return build.buildFile(file, nullptr, false); });
 }
 
 std::vector<Object*> loadSceneFile(Scene& scene, const std::filesystem::path& path,
@@ -91,7 +106,7 @@ std::vector<Object*> loadSceneFile(Scene& scene, const std::filesystem::path& pa
 Object* instantiate(Scene& scene, const SceneFile& tmpl, Object* parent, const std::filesystem::path& baseDir) {
   BatchGuard batch(scene);
   sf::Build build(scene, baseDir);
-  return build.buildFile(tmpl, parent, true).front();
+  return namingTheFile(tmpl, [&] { return build.buildFile(tmpl, parent, true).front(); });
 }
 
 Object* instantiate(Scene& scene, const std::filesystem::path& templatePath, Object* parent,

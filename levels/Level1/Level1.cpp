@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "core/ads_timer.h"
 #include "core/level_registry.h"
 #include "engine/fields.h"
 #include "engine/tween.h"
-#include "presentation/vibration.h"
 
 namespace everyfix {
 
@@ -42,7 +40,7 @@ void Level1::start() {
 
 void Level1::OnClickSwitch() {
   if (!isOnState) {
-    MyVibrator::Play(VibrationType::rigid, false);
+    Level::vibrate(VibrationType::rigid, false);
     isOnState = true;
     showLight(true);
     stop(nightSound);
@@ -63,7 +61,7 @@ void Level1::OnClickSwitch() {
   stop(lightOnSound);
   playSound(btnOnSound);
   playSound(nightSound);
-  if (AdsTimer::CanShowAd()) {
+  if (Level::restartPacingFlag()) {
     ResetLevelWithAd();
   } else {
     ChangeGameScenario(curScenarioNumber);

@@ -64,6 +64,31 @@ bool Level10::PlaceWeightOnBar(Level10Weights* w, int targetPlacement) {
   return true;
 }
 
+bool Level10::TakeWeightOff(Level10Weights* w) {
+  canPlaceWeight = true;
+  if (!w || !w->isPlacedOnBar || !w->homeParent) return canPlaceWeight = false;
+  const int side = w->isPlacedOnLeftSide ? 0 : 1;
+  index(side) -= 1;
+  weights[side] -= w->weight;
+  w->isPlacedOnBar = w->isPlacedOnLeftSide = w->isPlacedOnRightSide = false;
+  setWeightColliders(false);
+  w->is_dragable = false;
+  ef::Object& o = w->object();
+  o.setParent(w->homeParent, true);
+  ++slides_;
+  ef::tween::localRotate(&o, w->homeRotation, kPlaceTime);
+  ef::tween::localMove(&o, w->homePosition, kPlaceTime).onKill([this] { --slides_; }).onComplete([this, w] {
+    w->is_dragable = true;
+    tilt();
+    // Taking a weight off can even the beam too.
+    if (weights[0] == weights[1] && weights[0] > 0) LevelCleared();
+    else setWeightColliders(true);
+  });
+  closeUp(leftWeightPos);
+  closeUp(rightWeightPos);
+  return true;
+}
+
 void Level10::closeUp(std::vector<ef::Object*>& slots) {
   for (size_t i = 0; i + 1 < slots.size(); ++i) {
     Level10Weights* next = weightIn(slots[i + 1]);
@@ -81,7 +106,11 @@ void Level10::AddWeights(int w_side, int w) {
   if (w_side < 0 || w_side > 1) return;
   // 1.
   weights[w_side] += w;
-  // 2.
+  tilt();
+}
+
+// 2.-4. of a new total: the difference, the sounds, the beam's turn to the new angle.
+void Level10::tilt() {
   dw = weights[0] - weights[1];
   dwp = static_cast<float>(dw) / (dw_max - dw_min);
   rot = dwp * dr_max;

@@ -2,7 +2,11 @@
 // The player drags weights from the table (or from one pan to the other) onto a pan; a placed
 // weight slides into the next free slot of that side, the weights of the side it left close up,
 // and once the 0.5 s slide ends the beam tilts to the new difference of the two totals. The level
-// is solved when a slide ends with both totals equal.
+// is solved when a slide ends with both totals equal (and something on the beam).
+//
+// A weight on a pan can also be dragged back onto the counter: it slides home and its side's
+// total drops. Without that, some placements could never balance (7 left, 2 and 3 right: no
+// split of the rest evens them out) and the level would neither win nor fail.
 //
 // Traps:
 //  - The drop zones "leftSide" and "rightSide" only have their colliders on while a weight is
@@ -33,7 +37,8 @@ class Level10 : public Level {
   std::vector<Level10Weights*> allWeights;
   ef::Object* rod = nullptr;                  ///< the beam; turns about its own pivot
   std::vector<ef::Object*> pans;              ///< kept level while the beam turns
-  std::vector<ef::Object*> colliderObjects;   ///< the drop zones "leftSide" and "rightSide"
+  /// The drop zones "leftSide" and "rightSide", and "table" (the counter, for taking weights off).
+  std::vector<ef::Object*> colliderObjects;
   std::vector<int> weights{0, 0};             ///< totals: [0] left, [1] right
   int dw = 0;                                 ///< left total − right total
   float dwp = 0;                              ///< dw / (dw_max − dw_min)
@@ -56,6 +61,10 @@ class Level10 : public Level {
   /// false when refused (own side again, or that side has no free slot), leaving every total as
   /// it was.
   bool PlaceWeightOnBar(Level10Weights* w, int targetPlacement);
+  /// Takes `w` off its pan back to its place on the counter: the side's total drops at once, the
+  /// rest of its row closes up, and the beam tilts when the slide home ends. False (nothing
+  /// changes) for a weight that is not on the beam.
+  bool TakeWeightOff(Level10Weights* w);
   /// Adds `w` to a side's total and tilts the beam to the new difference.
   void AddWeights(int w_side, int w);
   /// A mass of 10 on the right for even n, on the left for odd n (for scene bindings).
@@ -76,6 +85,7 @@ class Level10 : public Level {
  private:
   void setWeightColliders(bool on);
   void closeUp(std::vector<ef::Object*>& row);
+  void tilt();
   void slideHome(Level10Weights* w, float seconds);
   void playOneOf(const std::vector<ef::AudioSource*>& sources);
   std::vector<ef::Object*>& row(int side) { return side == 0 ? leftWeightPos : rightWeightPos; }

@@ -7,7 +7,12 @@
 
 namespace everyfix {
 
-void Level10Weights::start() { setSortingOrder(kRestOrder); }
+void Level10Weights::start() {
+  setSortingOrder(kRestOrder);
+  homeParent = object().parent();
+  homePosition = object().localPosition();
+  homeRotation = object().localRotation();
+}
 
 void Level10Weights::onPointerDown(const ef::PointerEvent& e) {
   if (!_script || !_script->acceptsPress()) return;
@@ -35,6 +40,7 @@ void Level10Weights::onPointerUp(const ef::PointerEvent& e) {
   if (_script && inCollision && target) {
     if (target->name() == "leftSide") placing_ = _script->PlaceWeightOnBar(this, 0);
     else if (target->name() == "rightSide") placing_ = _script->PlaceWeightOnBar(this, 1);
+    else if (target->name() == "table") placing_ = _script->TakeWeightOff(this);
   }
   // 2.
   if (_script) _script->DeActivateColliders();
@@ -67,7 +73,7 @@ void Level10Weights::onTriggerExit(ef::Collider& other) {
 }
 
 bool Level10Weights::isDropZone(const ef::Object* o) {
-  return o && (o->name() == "leftSide" || o->name() == "rightSide");
+  return o && (o->name() == "leftSide" || o->name() == "rightSide" || o->name() == "table");
 }
 
 void Level10Weights::setColliderEnabled(bool on) {

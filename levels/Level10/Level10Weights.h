@@ -4,7 +4,8 @@
 // `target` on the drop zone it overlaps; other weights it brushes past are ignored, and leaving
 // any other collider does not forget the zone. Release over a zone asks the level to place it;
 // a placed weight is carried into its slot by the level's slide from where it was let go, every
-// other release sends it back to where it was picked up.
+// other release sends it back to where it was picked up. A weight on a pan let go over the
+// counter ("table") goes back to its own place there.
 #pragma once
 
 #include "engine/camera.h"
@@ -35,6 +36,10 @@ class Level10Weights : public ef::Draggable {
   bool isPointerDown = false;
   bool inCollision = false;
   ef::Object* target = nullptr;       ///< the drop zone under the weight, or null
+  /// Its place on the counter, taken at start: where taking it off a pan sends it.
+  ef::Object* homeParent = nullptr;
+  ef::Vec2 homePosition{};
+  float homeRotation = 0;
 
   void start() override;
   void onPointerDown(const ef::PointerEvent& e) override;

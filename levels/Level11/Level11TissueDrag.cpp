@@ -7,7 +7,6 @@
 #include "engine/physics.h"
 #include "engine/tween.h"
 #include "levels/Level11/Level11.h"
-#include "presentation/vibration.h"
 
 namespace everyfix {
 
@@ -63,7 +62,7 @@ void Level11TissueDrag::takeOut() {
   if (auto* box = object().getComponent<ef::BoxCollider>()) box->setEnabled(false);
   isOut = true;
   if (noiseSound) noiseSound->stop();
-  MyVibrator::Play(VibrationType::success, false);
+  Level::vibrate(VibrationType::success, false);
   if (_script) _script->MakeTissueOut(lastPointerWorld_ + offset + offsetToBeAdded);
 }
 

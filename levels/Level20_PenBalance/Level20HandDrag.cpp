@@ -2,7 +2,6 @@
 
 #include "engine/fields.h"
 #include "engine/time.h"
-#include "presentation/vibration.h"
 
 namespace everyfix {
 
@@ -16,7 +15,7 @@ void Level20HandDrag::moveTowards(ef::Vec2 target) {
 
 void Level20HandDrag::onPointerUp(const ef::PointerEvent& e) {
   Draggable::onPointerUp(e);
-  MyVibrator::Stop();
+  Level::stopVibration();
 }
 
 void Level20HandDrag::fields(ef::FieldVisitor& v) {

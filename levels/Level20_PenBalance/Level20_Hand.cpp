@@ -8,7 +8,6 @@
 #include "engine/physics.h"
 #include "engine/time.h"
 #include "levels/Level20_PenBalance/Level20_PenBalance.h"
-#include "presentation/vibration.h"
 
 namespace everyfix {
 
@@ -61,7 +60,7 @@ void Level20_Hand::stepLean(float dt) {
   const bool beyond = penRotationValue > warnAngle || penRotationValue < -warnAngle;
   if (beyond && !isVibarting) {
     isVibarting = true;
-    MyVibrator::Play(VibrationType::rigid, true);
+    Level::vibrate(VibrationType::rigid, true);
   } else if (!beyond) {
     StopWarning();
   }
@@ -94,7 +93,7 @@ void Level20_Hand::fall() {
 void Level20_Hand::StopWarning() {
   if (!isVibarting) return;
   isVibarting = false;
-  MyVibrator::Stop();
+  Level::stopVibration();
 }
 
 void Level20_Hand::ResetAllValues() {

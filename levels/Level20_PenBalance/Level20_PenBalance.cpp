@@ -1,9 +1,7 @@
 #include "levels/Level20_PenBalance/Level20_PenBalance.h"
 
-#include "core/ads_timer.h"
 #include "core/level_registry.h"
 #include "engine/fields.h"
-#include "presentation/vibration.h"
 #include "levels/Level20_PenBalance/Level20_Hand.h"
 
 namespace everyfix {
@@ -52,7 +50,7 @@ void Level20_PenBalance::FailLevel() {
   isDeath = true;
   if (_penRb2D) _penRb2D->setBodyType(ef::BodyType::Dynamic);
   PlayDropSound();
-  MyVibrator::Play(VibrationType::failure);
+  Level::vibrate(VibrationType::failure);
   invoke("ResetLevel", failResetDelay, [this] { ResetLevel(); });
 }
 
@@ -64,7 +62,7 @@ void Level20_PenBalance::stopClock() {
 
 void Level20_PenBalance::ResetLevel() {
   // A won run is latched: only a fresh load lets the next balance count again.
-  if (AdsTimer::CanShowAd() || isWin) {
+  if (Level::restartPacingFlag() || isWin) {
     ResetLevelWithAd();
     return;
   }

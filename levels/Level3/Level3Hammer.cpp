@@ -6,8 +6,6 @@
 #include "engine/fields.h"
 #include "engine/tween.h"
 #include "levels/Level3/Level3.h"
-#include "presentation/effects/camera_shake.h"
-#include "presentation/vibration.h"
 
 namespace everyfix {
 
@@ -59,6 +57,7 @@ void Level3Hammer::onPointerUp(const ef::PointerEvent& e) {
   if (!held) return;
   if (rb) rb->setGravityScale(1);
   canShakeCamera = true;
+  struck_ = false;
 }
 
 void Level3Hammer::onCollisionEnter(const ef::Collision& c) {
@@ -66,12 +65,14 @@ void Level3Hammer::onCollisionEnter(const ef::Collision& c) {
   if (!other) return;
   if (other->tag() == "table") {
     // One shake per drop: the flag comes back only with the next release.
-    if (canShakeCamera && CameraShake::instance) CameraShake::instance->TriggerShake();
+    if (canShakeCamera) Level::shakeCamera();
     canShakeCamera = false;
     return;
   }
   canShakeCamera = false;
-  if (isNail(other)) PushNail(other, kForcePerSpeed * c.impactSpeed());
+  if (!isNail(other) || struck_) return;
+  struck_ = true;
+  PushNail(other, kForcePerSpeed * c.impactSpeed());
 }
 
 bool Level3Hammer::isNail(const ef::Object* o) const {
@@ -89,7 +90,7 @@ void Level3Hammer::PushNail(ef::Object* nail, float force) {
       splash->stop();  // a second hard hit within the burst's life bursts again
       splash->play();
     }
-    MyVibrator::Play(VibrationType::success);
+    Level::vibrate(VibrationType::success);
     sound = highStrikeSound;
   }
   if (_script) _script->playSound(sound);

@@ -9,6 +9,10 @@
 // in this level's template) over 0.1 s; a nail at or below `nailDownPos` is in. Landing on
 // anything tagged "table" instead shakes the view, once per drop.
 //
+// One drop strikes once: the first touch of a nail after the release is the drop's strike. The
+// hammer settles on the nail it drove down (the nail sinks away under it, it falls the last bit
+// and touches again), and those touches are not new strikes.
+//
 // Traps:
 //  - Set `is_allowed_to_return` false in the scene: a hammer that jumps back on release never
 //    falls where it was let go.
@@ -62,6 +66,7 @@ class Level3Hammer : public ef::Draggable {
 
  private:
   bool isNail(const ef::Object* o) const;
+  bool struck_ = false;  // this drop has touched a nail
   void nailIn(ef::Object* nail);
   void finish();
 };

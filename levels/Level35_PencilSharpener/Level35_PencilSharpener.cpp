@@ -1,13 +1,11 @@
 #include "levels/Level35_PencilSharpener/Level35_PencilSharpener.h"
 
-#include "core/game_manager.h"
 #include "core/level_registry.h"
 #include "engine/fields.h"
 #include "engine/physics.h"
 #include "engine/time.h"
 #include "levels/Level35_PencilSharpener/Level35_Pencil.h"
 #include "levels/Level35_PencilSharpener/Level35_PencilDetector.h"
-#include "presentation/vibration.h"
 
 namespace everyfix {
 
@@ -23,7 +21,7 @@ void Level35_PencilSharpener::start() {
 
 void Level35_PencilSharpener::update() {
   // The pause holds the sharpening (game time stops) but not the sound: the grinding waits too.
-  if (grinding_) setSharpeningVolume(ef::Time::timeScale() > 0 && GameManager::Instance().CanPlaySounds() ? 1 : 0);
+  if (grinding_) setSharpeningVolume(ef::Time::timeScale() > 0 && Level::canPlaySounds() ? 1 : 0);
   if (!isWin) CheckCondition();
 }
 
@@ -84,11 +82,11 @@ void Level35_PencilSharpener::StartSharpening(Level35_Pencil& pencil) { startSeq
 ef::Sequence Level35_PencilSharpener::sharpen(Level35_Pencil* pencil) {
   // 1. The sharpener shakes and grinds, the phone buzzes, the pencil's shavings are ours to show.
   if (sharpenerAnimation) sharpenerAnimation->restart();
-  if (GameManager::Instance().CanPlaySounds()) {
+  if (Level::canPlaySounds()) {
     setSharpeningVolume(1);
     if (pencilSharpeningAudio && !pencilSharpeningAudio->isPlaying()) playSound(pencilSharpeningAudio);
   }
-  MyVibrator::Play(VibrationType::rigid, true);
+  Level::vibrate(VibrationType::rigid, true);
   grinding_ = true;
   ashes = pencil->ashes;
   co_await ef::wait(kFirstShavingDelay);
@@ -104,7 +102,7 @@ ef::Sequence Level35_PencilSharpener::sharpen(Level35_Pencil* pencil) {
   if (detector) detector->BackWard = true;
   grinding_ = false;
   setSharpeningVolume(0);
-  MyVibrator::Stop();
+  Level::stopVibration();
 }
 
 void Level35_PencilSharpener::ReleasePencilFully() {

@@ -4,7 +4,6 @@
 #include "engine/physics.h"
 #include "engine/tween.h"
 #include "levels/Level37/Level37.h"
-#include "presentation/effects/generel_ref.h"
 
 namespace everyfix {
 
@@ -35,8 +34,7 @@ void Level37Meat::onTriggerEnter(ef::Collider& other) {
 }
 
 void Level37Meat::dropInto(ef::Object& funnel) {
-  auto* ref = funnel.getComponent<GenerelRef>();
-  ef::Object* target = ref ? ref->targetPos.get() : nullptr;
+  ef::Object* target = Level::dropTargetOf(funnel);
   if (!target) return;
   // 1. Out of the player's hands for good, and the funnel takes nothing more.
   inMachine_ = true;

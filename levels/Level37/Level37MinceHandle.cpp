@@ -1,7 +1,6 @@
 #include "levels/Level37/Level37MinceHandle.h"
 
 #include <cmath>
-#include <memory>
 
 #include "engine/animator.h"
 #include "engine/fields.h"
@@ -12,20 +11,6 @@ namespace everyfix {
 
 namespace {
 constexpr float kDegPerRad = 57.29577951308232f;
-
-// A piece of mince: squeezed out of the plate (its Strand grows from nothing while it hangs there),
-// then it drops onto its place in the bowl and squashes a little. The piece's object is its resting
-// place; the Strand starts 0.6 units above it, which is just under the plate.
-const bool kDropRegistered = [] {
-  auto clip = ef::AnimationClip::make("Level37MinceDrop").length(0.75f).once()
-      .scale("Strand", {{0.0f, {0, 0}}, {0.3f, {0.9f, 1.1f}}, {0.6f, {1, 1}}, {0.66f, {1.2f, 0.8f}},
-                        {0.75f, {1, 1}}}, ef::Interp::Smooth)
-      .position("Strand", {{0.0f, {0, 0.6f}}, {0.3f, {0, 0.55f}}, {0.6f, {0, 0}}}, ef::Interp::Smooth);
-  auto ctrl = std::make_shared<ef::AnimatorController>();
-  ctrl->state("Drop", std::move(clip));
-  ef::AnimatorController::registerNamed("Level37MinceDrop", ctrl);
-  return true;
-}();
 
 void setAnimating(ef::Object* piece, bool on) {
   if (auto* anim = piece ? piece->getComponent<ef::Animator>() : nullptr) anim->setEnabled(on);

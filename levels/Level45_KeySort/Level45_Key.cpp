@@ -2,7 +2,6 @@
 
 #include "engine/fields.h"
 #include "levels/Level45_KeySort/Level45_KeySort.h"
-#include "presentation/vibration.h"
 
 namespace everyfix {
 
@@ -30,7 +29,7 @@ void Level45_Key::onPointerDown(const ef::PointerEvent& e) {
   setSubCollider(false);
   setSortingOrders(kHeldKeyOrder, kHeldSubOrder, kHeldOrigOrder);
   setLifted(true);
-  MyVibrator::Play(VibrationType::rigid);
+  Level::vibrate(VibrationType::rigid);
   if (levelController) levelController->PlayPickSound();
 }
 
@@ -59,7 +58,7 @@ void Level45_Key::onPointerUp(const ef::PointerEvent& e) {
   setSubCollider(true);
   // Won while this key was still held over its hook: it settles, but quietly.
   if (won()) return;
-  MyVibrator::Play(VibrationType::rigid);
+  Level::vibrate(VibrationType::rigid);
   if (levelController) levelController->PlayDropSound();
 }
 

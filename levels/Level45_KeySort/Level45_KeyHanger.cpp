@@ -6,7 +6,6 @@
 #include "engine/physics.h"
 #include "levels/Level45_KeySort/Level45_Key.h"
 #include "levels/Level45_KeySort/Level45_KeySort.h"
-#include "presentation/vibration.h"
 
 namespace everyfix {
 
@@ -33,7 +32,7 @@ void Level45_KeyHanger::Search() {
     curKey->isPlaced = true;
     if (curKey != lastKey) {
       if (levelController) levelController->PlayHangSound();
-      MyVibrator::Play(VibrationType::success);
+      Level::vibrate(VibrationType::success);
     }
     lastKey = curKey;
     return;

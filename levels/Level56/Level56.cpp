@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "core/game_manager.h"
 #include "core/level_registry.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "levels/Level56/Level56Fishes.h"
 #include "levels/Level56/Level56Hook.h"
-#include "presentation/vibration.h"
 
 namespace everyfix {
 
@@ -23,8 +21,7 @@ void Level56::awake() {
 void Level56::start() {
   // 1. The bar's fish icon breathes for as long as the level is being played.
   if (fishImg) iconPulse_ = ef::tween::scale(fishImg, 1.2f, 0.5).loops(-1, ef::Loop::Yoyo);
-  // 2. The stream of fish.
-  spawnSequence = startSequence(SpawnFishes());
+  // 2. The stream of fish starts on its own (the spawner beside the level).
   // 3. One design only.
   if (!isSimple()) ResetDesignEvent(1);
 }
@@ -45,20 +42,8 @@ void Level56::growTiled(ef::SpriteRenderer* strip, float amount, float restWidth
   if (pair > 0 && strip->size.x > restWidth + pair) strip->size.x -= pair;
 }
 
-ef::Sequence Level56::SpawnFishes() {
-  // Runs for as long as the level lives, after its end too: the sea never empties.
-  for (;;) {
-    co_await ef::wait(ef::Engine::current().random().range(minSpawnTime, maxSpawnTime));
-    // A fish that may never spawn is passed over: taken as "the first free one" it would eat
-    // every attempt and starve the fish behind it.
-    auto free = std::find_if(Fishes.begin(), Fishes.end(),
-                             [](Level56Fishes* f) { return f && f->isFreeToSpawn && f->isFreeToEndSpawn; });
-    if (free != Fishes.end()) (*free)->Spawn();
-  }
-}
-
 void Level56::playCatchSound(Level56Hook* hook) {
-  if (!GameManager::Instance().CanPlaySounds()) return;
+  if (!Level::canPlaySounds()) return;
   if (hook && hook->hookSound) hook->hookSound->stop();
   if (!FishSoundSource) return;
   if (!catchClips_.empty()) {
@@ -80,7 +65,7 @@ void Level56::levelCleared() {
   // Fish keep biting after the bar is full; the level ends once.
   if (clearing_ || ended()) return;
   clearing_ = true;
-  MyVibrator::Stop();
+  Level::stopVibration();
   iconPulse_.kill();
   if (fishImg) fishImg->setActive(false);
   if (tickImg) tickImg->setActive(true);
@@ -94,9 +79,7 @@ void Level56::levelCleared() {
 
 void Level56::fields(ef::FieldVisitor& v) {
   Level::fields(v);
-  v.field("Fishes", Fishes);
-  v.field("minSpawnTime", minSpawnTime);
-  v.field("maxSpawnTime", maxSpawnTime);
+  v.field("fishSpawner", fishSpawner);
   v.field("sliderFill", sliderFill);
   v.field("waves", waves);
   v.field("Seawaves", Seawaves);

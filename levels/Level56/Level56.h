@@ -2,9 +2,10 @@
 // into their path. Every gold fish that bites while the hook is free adds a tenth to the bar; ten
 // fill it and clear the level. Grey fish bite too but count for nothing.
 //
-// The level object runs the stream of fish, the scrolling sea and the bar; the fish react to the
-// hook themselves (Level56Fishes), the hook takes the drag (Level56Hook), and a second, small rod
-// casts its line when tapped (Level56FishingRod).
+// The level object runs the scrolling sea and the bar; a Spawner beside it runs the stream of fish
+// (its pool is the fish, in the order free ones are sent; its pause is the level's spawn pause).
+// The fish react to the hook themselves (Level56Fishes), the hook takes the drag (Level56Hook), and
+// a second, small rod casts its line when tapped (Level56FishingRod).
 #pragma once
 
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "core/level.h"
 #include "engine/render.h"
+#include "engine/spawner.h"
 #include "engine/tween.h"
 
 namespace everyfix {
@@ -23,11 +25,9 @@ class Level56 : public Level {
  public:
   EF_COMPONENT(Level56)
 
-  /// The pool; the first free fish in this order is the next to swim.
-  std::vector<Level56Fishes*> Fishes;
-  /// Bounds of the random pause between two spawn attempts, seconds.
-  float minSpawnTime = 0.5f;
-  float maxSpawnTime = 2.0f;
+  /// The stream of fish: its pool, the pause between two attempts, the limit. It runs for as long
+  /// as the level lives, after its end too: the sea never empties.
+  ef::Spawner* fishSpawner = nullptr;
   /// The catch progress, 0..1 (the image clamps).
   ef::Image* sliderFill = nullptr;
   /// Tiled strips of the sea surface; their width grows every frame so the crests drift.
@@ -69,11 +69,7 @@ class Level56 : public Level {
   /// Scenario play: the level restarts (the next round of the same single design).
   void ResetLevel() { ResetLevelWithAd(); }
 
-  /// The running spawn loop (stopped with the level, or by hand in tests).
-  ef::SequenceHandle spawnSequence;
-
  private:
-  ef::Sequence SpawnFishes();
   /// Grows a tiled strip by `amount`, folding whole pairs of tiles back so that the strip never
   /// reaches the renderer's tile limit (past it a tiled sprite is drawn stretched) and never
   /// loses float precision in a long session. The pattern's place on screen stays the same.

@@ -5,29 +5,48 @@
 #include "engine/physics.h"
 #include "levels/Level56/Level56.h"
 #include "levels/Level56/Level56Hook.h"
-#include "presentation/vibration.h"
 
 namespace everyfix {
 
+ef::Spawner* Level56Fishes::spawner() const { return _script ? _script->fishSpawner : nullptr; }
+
 void Level56Fishes::Spawn() {
   if (!isFreeToEndSpawn || !initialPos || !finalPos) return;
+  if (ef::Spawner* s = spawner()) s->spawn(object());
+}
+
+void Level56Fishes::adjustRoute(ef::SpawnRoute& route) {
+  route.start = initialPos;
+  route.end = finalPos;
+  // Without a band the fish keeps the start marker's height.
+  route.laneMin = minYPos ? minYPos : initialPos;
+  route.laneMax = MaxYPos ? MaxYPos : route.laneMin;
+  route.axis = ef::SpawnAxis::X;
+  route.minTravelTime = minTravelTime;
+  route.maxTravelTime = maxTravelTime;
+  route.ease = ef::Ease::Linear;
+}
+
+void Level56Fishes::onSpawned(ef::Spawner& s) {
   isFreeToSpawn = false;
-  auto& random = ef::Engine::current().random();
-  const float low = minYPos ? minYPos->position().y : initialPos->position().y;
-  const float high = MaxYPos ? MaxYPos->position().y : low;
-  object().setPosition({initialPos->position().x, random.range(low, high)});
-  object().setActive(true);
-  fishMovement = ef::tween::moveX(&object(), finalPos->position().x, random.range(minTravelTime, maxTravelTime))
-                     .ease(ef::Ease::Linear)
-                     .onComplete([this] { ResetFishes(); });
+  fishMovement = s.travelOf(object());
 }
 
 void Level56Fishes::ResetFishes() {
+  ef::Spawner* s = spawner();
+  if (s && s->isLive(object())) {
+    s->giveBack(object());  // parks it; resetLook follows from onReturned
+    return;
+  }
+  if (initialPos) object().setPosition(initialPos->position());
+  object().setActive(false);
+  resetLook();
+}
+
+void Level56Fishes::resetLook() {
   auto* sr = sprite();
   if (sr) sr->sortingOrder = swimOrder;
   object().setRotation(0);
-  if (initialPos) object().setPosition(initialPos->position());
-  object().setActive(false);
   isFreeToSpawn = true;
   if (sr) sr->setEnabled(true);
 }
@@ -49,7 +68,7 @@ void Level56Fishes::onTriggerEnter(ef::Collider& other) {
 }
 
 void Level56Fishes::catchBy(Level56Hook* hook) {
-  MyVibrator::Play(VibrationType::rigid);
+  Level::vibrate(VibrationType::rigid);
   fishMovement.kill();
   hook->is_dragable = false;
   attach();
@@ -67,17 +86,21 @@ ef::Sequence Level56Fishes::fishOnHook(Level56Hook* hook) {
   // 1. The reel turns while the fish wriggles for half a second.
   _script->playSound(hook->hookBackSound);
   co_await ef::wait(0.5);
-  // 2. The hook is free again; the fish is taken off.
-  _script->freeHook();
+  // 2. The fish is taken off.
   object().setActive(false);
   // 3. Up to the rod, where the fish goes back to the pool; then down to the hook's rest height.
+  // The hook stays taken until it is back at rest: a fish it passes on the way up or down swims
+  // on, so one cast catches one fish.
   ef::Object* hookObject = hook->gameObject();
   const float top = hook->fishRodPos ? hook->fishRodPos->position().y : hook->initialPoss.y;
-  ef::tween::moveY(hookObject, top, 0.15).ease(ef::Ease::Linear).onComplete([this, hook, hookObject] {
+  Level56* level = _script;
+  ef::tween::moveY(hookObject, top, 0.15).ease(ef::Ease::Linear).onComplete([this, hook, hookObject, level] {
     if (hook->hookBackSound) hook->hookBackSound->stop();
     object().setParent(fishParent, true);
     ResetFishes();
-    ef::tween::moveY(hookObject, hook->initialPoss.y, 0.5).ease(ef::Ease::Linear);
+    ef::tween::moveY(hookObject, hook->initialPoss.y, 0.5).ease(ef::Ease::Linear).onComplete([level] {
+      level->freeHook();
+    });
   });
 }
 

@@ -1,9 +1,11 @@
-// One fish of the pool: parked (inactive, at its start marker) until the level sends it across
-// the sea; it bites when the hook (a collider tagged "FishingRod") enters its trigger.
+// One fish of the pool: parked (inactive, at its start marker) until the level's spawner sends it
+// across the sea along its own markers; it bites when the hook (a collider tagged "FishingRod")
+// enters its trigger.
 #pragma once
 
 #include "engine/component.h"
 #include "engine/render.h"
+#include "engine/spawner.h"
 #include "engine/tween.h"
 
 namespace everyfix {
@@ -11,7 +13,7 @@ namespace everyfix {
 class Level56;
 class Level56Hook;
 
-class Level56Fishes : public ef::Component {
+class Level56Fishes : public ef::Component, public ef::SpawnReceiver {
  public:
   EF_COMPONENT(Level56Fishes)
 
@@ -45,8 +47,14 @@ class Level56Fishes : public ef::Component {
 
   /// Sends a parked fish across (nothing when it may not spawn).
   void Spawn();
-  /// Parks the fish: inactive at its start marker, upright, free to spawn again.
+  /// Parks the fish: back in the pool, inactive at its start marker, upright, free to spawn again.
   void ResetFishes();
+
+  // The stream's side: a fish swims its own band, from its own markers, at a steady pace.
+  bool maySpawn() const override { return isFreeToSpawn && isFreeToEndSpawn; }
+  void adjustRoute(ef::SpawnRoute& route) override;
+  void onSpawned(ef::Spawner& spawner) override;
+  void onReturned(ef::Spawner&) override { resetLook(); }
   /// The reel-in after a catch. Started on the level, not on the fish: the fish switches itself
   /// off half-way, and a sequence owned by the fish would stop there.
   ef::Sequence fishOnHook(Level56Hook* hook);
@@ -58,6 +66,9 @@ class Level56Fishes : public ef::Component {
   /// Hangs the fish on the hook: on top, under FishPosition, head up.
   void attach();
   void catchBy(Level56Hook* hook);
+  /// Upright, below the hook and the surface again, visible, free to spawn.
+  void resetLook();
+  ef::Spawner* spawner() const;
   ef::SpriteRenderer* sprite() const { return object().getComponent<ef::SpriteRenderer>(); }
 };
 

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/game_manager.h"
 #include "engine/fields.h"
 #include "engine/time.h"
 #include "levels/Level56/Level56.h"
-#include "presentation/vibration.h"
 
 namespace everyfix {
 
@@ -31,7 +29,7 @@ void Level56Hook::onPointerDown(const ef::PointerEvent& e) {
   offset = e.worldPosition - object().position();
   // The finger has the hook again: a return still under way would pull against it.
   returnSequence_.stop();
-  MyVibrator::Play(VibrationType::rigid, true);
+  Level::vibrate(VibrationType::rigid, true);
 }
 
 void Level56Hook::onPointerDrag(const ef::PointerEvent& e) {
@@ -48,7 +46,7 @@ void Level56Hook::onPointerDrag(const ef::PointerEvent& e) {
 }
 
 void Level56Hook::onPointerUp(const ef::PointerEvent&) {
-  MyVibrator::Stop();
+  Level::stopVibration();
   if (_script) _script->playSound(hookBackSound);
   if (hookSound) hookSound->stop();
   returnSequence_.stop();
@@ -56,7 +54,7 @@ void Level56Hook::onPointerUp(const ef::PointerEvent&) {
 }
 
 void Level56Hook::playDragSound() {
-  if (hookSound && GameManager::Instance().CanPlaySounds() && !hookSound->isPlaying()) hookSound->play();
+  if (hookSound && Level::canPlaySounds() && !hookSound->isPlaying()) hookSound->play();
 }
 
 ef::Sequence Level56Hook::rodPoss() {

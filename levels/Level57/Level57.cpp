@@ -2,7 +2,6 @@
 
 #include "core/level_registry.h"
 #include "engine/fields.h"
-#include "presentation/vibration.h"
 
 namespace everyfix {
 
@@ -25,7 +24,7 @@ bool Level57::catchFly(ef::Object* fly) {
   }
   if (++flyCounter == fliesToWin) {
     if (FliesSound) FliesSound->stop();
-    MyVibrator::Play(VibrationType::success);
+    Level::vibrate(VibrationType::success);
     levelCleared();
   }
   return true;

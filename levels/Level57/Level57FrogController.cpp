@@ -7,7 +7,6 @@
 #include "engine/input.h"
 #include "engine/tween.h"
 #include "levels/Level57/Level57.h"
-#include "presentation/vibration.h"
 
 namespace everyfix {
 
@@ -35,7 +34,7 @@ bool Level57FrogController::ready() const {
 void Level57FrogController::shoot(ef::Vec2 worldPoint) {
   if (!ready()) return;
   // 1. A jolt; no new shot until the tongue is back.
-  MyVibrator::Play(VibrationType::rigid);
+  Level::vibrate(VibrationType::rigid);
   if (ef::BoxCollider* box = tapArea()) box->setEnabled(false);
   isTap = true;
   out_ = true;

@@ -1,30 +1,12 @@
 #include "levels/Level8/Level8Antena.h"
 
 #include <cmath>
-#include <memory>
 
 #include "engine/fields.h"
 #include "engine/input.h"
-#include "engine/time.h"
 #include "levels/Level8/Level8.h"
 
 namespace everyfix {
-
-namespace {
-// The intro move: the rods duck into the dome, spring out and settle, so the player sees what
-// moves. It starts and ends at rest (the first frame is also the hint picture's), and rests from
-// 0.65 s on, so the pose is at rest whatever frame the 0.8 s switch-off lands in.
-const bool kIntroRegistered = [] {
-  auto clip = ef::AnimationClip::make("Level8AntenaIntro").length(0.8f).once().scale(
-      "", {{0.0f, {1, 1}}, {0.15f, {1.06f, 0.72f}}, {0.32f, {0.95f, 1.1f}}, {0.48f, {1.02f, 0.97f}},
-           {0.65f, {1, 1}}},
-      ef::Interp::Smooth);
-  auto ctrl = std::make_shared<ef::AnimatorController>();
-  ctrl->state("Intro", std::move(clip));
-  ef::AnimatorController::registerNamed("Level8AntenaIntro", ctrl);
-  return true;
-}();
-}  // namespace
 
 void Level8Antena::start() {
   animator_ = object().getComponent<ef::Animator>();
@@ -55,7 +37,7 @@ void Level8Antena::update() {
 void Level8Antena::turn() {
   const ef::Vec2 pointer = ef::Input::pointerPosition();
   const float dx = pointer.x - initialPosition.x;
-  float z = std::fmod(object().localRotation() - dx * rotationSpeed * ef::Time::deltaTime(), 360.0f);
+  float z = std::fmod(object().localRotation() - dx * rotationSpeed, 360.0f);
   if (z < 0) z += 360;
   if (z >= 360) z = 0;  // fmod of a tiny negative plus 360 can round up to 360
   object().setLocalRotation(z);

@@ -2,18 +2,15 @@
 // the static over the screen thins out as it nears the broadcast tower's direction, a soft beep
 // says "almost", and letting go there fixes the picture.
 //
-// Turning: every frame while held the antenna turns by −dx × rotationSpeed × frame time degrees,
-// dx being the pointer's sideways movement since the last frame in reference pixels (right turns
-// it clockwise). The angle is kept in [0, 360).
+// Turning: every frame while held the antenna turns by −dx × rotationSpeed degrees, dx being the
+// pointer's sideways movement since the last frame in reference pixels (right turns it
+// clockwise). The turn follows the finger alone: the same slide turns it as far at 30, 60 or
+// 120 frames a second. The angle is kept in [0, 360).
 //
 // Noise: for 20° < angle < 55° the picture's alpha is (55 − angle) / 35; elsewhere it is opaque.
 // Letting go with alpha ≤ 0.15 (angle in [49.75°, 55°)) fixes the picture for good.
 //
-// Traps:
-//  - dx × dt grows with the frame time: the same sideways slide turns the antenna further at a
-//    lower frame rate. Players steer by the picture, so only the feel changes; `rotationSpeed`
-//    in the template is tuned for about 60 frames a second.
-//  - The antenna cannot be taken during its intro move: its collider is off until it ends.
+// Trap: the antenna cannot be taken during its intro move: its collider is off until it ends.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +34,7 @@ class Level8Antena : public ef::Component {
 
   Level8* _script = nullptr;
   ef::Image* noSignalScreen = nullptr;  ///< the static over the screen; its alpha is the noise
-  float rotationSpeed = 1;              ///< degrees per reference pixel per second of movement
+  float rotationSpeed = 0.15f;          ///< degrees per reference pixel of sideways movement
   float introTime = 0.8f;               ///< seconds of intro move before the antenna can be taken
   ef::Vec2 initialPosition{};           ///< pointer position at the previous frame (reference px, y up)
   bool isRotating = false;

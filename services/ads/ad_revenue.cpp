@@ -4,8 +4,8 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
-#include "core/analytics_facades.h"
 #include "engine/engine.h"
+#include "services/analytics/analytics_facades.h"
 #include "services/analytics/analytics_services.h"
 
 namespace everyfix {

@@ -2,13 +2,14 @@
 
 #include <exception>
 
-#include "core/analytics_facades.h"
 #include "core/pref_keys.h"
+#include "core/saved_values.h"
 #include "engine/fields.h"
 #include "engine/services.h"
 #include "engine/store.h"
 #include "services/ads/ad_revenue.h"
 #include "services/ads/ads_manager.h"
+#include "services/analytics/analytics_facades.h"
 
 namespace everyfix {
 
@@ -17,7 +18,7 @@ ef::Ref<AdMob>& live() {
   static ef::Ref<AdMob> r;
   return r;
 }
-bool adsStop() { return ef::Prefs::getInt(keys::kAdsStop, 0) == 1; }
+bool adsStop() { return saved::getInt(keys::kAdsStop, 0) == 1; }
 
 template <class F>
 void guarded(F&& f) {

@@ -2,14 +2,15 @@
 
 #include <exception>
 
-#include "core/analytics_facades.h"
 #include "core/pref_keys.h"
+#include "core/saved_values.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "engine/services.h"
 #include "engine/store.h"
 #include "services/ads/ad_revenue.h"
 #include "services/ads/admob.h"
+#include "services/analytics/analytics_facades.h"
 #include "services/analytics/analytics_services.h"
 
 namespace everyfix {
@@ -21,7 +22,7 @@ ef::Ref<AdsManager>& live() {
   static ef::Ref<AdsManager> r;
   return r;
 }
-bool maxAdStop() { return ef::Prefs::getInt(keys::kMaxAdStop, 0) == 1; }
+bool maxAdStop() { return saved::getInt(keys::kMaxAdStop, 0) == 1; }
 
 // Runs a network call; whatever it throws is dropped (the offer then grants nothing).
 template <class F>

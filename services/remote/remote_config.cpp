@@ -4,12 +4,12 @@
 #include <ctime>
 #include <exception>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/component.h"
 #include "engine/engine.h"
 #include "services/analytics/analytics_starters.h"
+#include "services/remote/remote_values.h"
 
 namespace everyfix {
 
@@ -37,24 +37,6 @@ std::string utcNow() {
   return buf;
 }
 
-std::optional<int64_t> wholeNumber(const nlohmann::json& v) {
-  if (v.is_number_integer()) return v.get<int64_t>();
-  if (v.is_number_unsigned()) {
-    auto u = v.get<uint64_t>();
-    return u <= static_cast<uint64_t>(INT64_MAX) ? std::optional<int64_t>(static_cast<int64_t>(u)) : std::nullopt;
-  }
-  if (v.is_string()) {
-    const std::string& s = v.get_ref<const std::string&>();
-    size_t used = 0;
-    try {
-      long long n = std::stoll(s, &used, 10);
-      if (used == s.size() && !s.empty()) return n;
-    } catch (const std::exception&) {
-    }
-  }
-  return std::nullopt;
-}
-
 void log(const std::string& s) { ef::Engine::log(s); }
 
 }  // namespace
@@ -80,9 +62,11 @@ FetchResult RemoteConfig::fetchFile(const std::string& path) {
   if (!in) return r;
   std::ostringstream text;
   text << in.rdbuf();
-  auto root = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded() || !root.is_object()) return r;
-  for (auto it = root.begin(); it != root.end(); ++it) r.values[it.key()] = wholeNumber(it.value());
+  RemoteValues read = parseRemoteValues(text.str());
+  if (!read.ok) return r;
+  for (const std::string& key : read.refused)
+    log("Remote value " + key + " is not a whole number within 64 bits; it is refused");
+  r.values = std::move(read.values);
   r.task = FetchResult::Task::Completed;
   r.status = FetchResult::Status::Success;
   r.reason = FetchResult::Reason::None;

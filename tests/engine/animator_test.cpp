@@ -8,6 +8,7 @@
 
 #include "engine/animator.h"
 #include "engine/fields.h"
+#include "engine/physics.h"
 #include "engine/props.h"
 
 using namespace ef;
@@ -272,7 +273,9 @@ TEST(AnimatorTest, MissingTargetsAndUnknownNamesAreSkipped) {
   r.e.run(0.5, 0.1);
   Engine::setLogSink(nullptr);
   EXPECT_NEAR(r.arm->localPosition().y, 0.5f, 1e-5f);  // the tracks that resolve still play
-  EXPECT_EQ(log.size(), 2u);
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[2], "Animator \"Root\", state \"Main\": no object \"Nope/Gone\" for its position track");
+  EXPECT_EQ(log[3], "Animator \"Root\", state \"Main\": \"Arm\" has no sprite, image or text for its alpha track");
 }
 
 TEST(AnimatorTest, ActiveTrackAndStepsItselfWithoutTheSystem) {
@@ -359,4 +362,75 @@ TEST(AnimatorTest, SceneFilesNameARegisteredController) {
   EXPECT_EQ(v.controller.get(), "TestSwing");
   r.e.run(1.0, 0.1);
   EXPECT_NEAR(r.anim->normalizedTime(), 0.5f, 1e-5f);
+}
+
+namespace {
+
+struct Touches : Component {
+  int enters = 0, exits = 0, hits = 0;
+  void onTriggerEnter(Collider&) override { ++enters; }
+  void onTriggerExit(Collider&) override { ++exits; }
+  void onCollisionEnter(const Collision&) override { ++hits; }
+};
+
+/// A swing of 40 units a second: the blade crosses a thin post in a tenth of a second.
+AnimationClip swing() {
+  return AnimationClip::make("swing").length(0.1f).once().position("Blade", {{0, {-2, 0}}, {0.1f, {2, 0}}});
+}
+
+}  // namespace
+
+// An animated trigger reports its contacts. Stepping with the physics, the blade is where the clip
+// says at every physics step, so it meets the post once at any frame rate.
+TEST(AnimatorPhysicsTest, AnAnimatedTriggerMeetsWhatItCrossesAtAnyFrameRate) {
+  struct Case { bool withPhysics; double frame; };
+  for (Case c : {Case{true, 1.0 / 30}, Case{true, 1.0 / 60}, Case{true, 1.0 / 120}, Case{false, 1.0 / 60}}) {
+    SCOPED_TRACE(std::string(c.withPhysics ? "physics steps" : "frame steps") + " at " + std::to_string(1 / c.frame));
+    Engine e;
+    e.addSystem(std::make_unique<PhysicsSystem>());
+    e.addSystem(std::make_unique<AnimatorSystem>());
+    Object* post = e.scene().create("Post");
+    post->addComponent<BoxCollider>()->setSize({0.1f, 2});
+    Object* axe = e.scene().create("Axe");
+    Object* blade = e.scene().create("Blade", axe);
+    blade->setLocalPosition({-2, 0});
+    auto* edge = blade->addComponent<BoxCollider>();
+    edge->setSize({1, 1});
+    edge->setTrigger(true);
+    auto* touches = blade->addComponent<Touches>();
+    auto* anim = axe->addComponent<Animator>();
+    anim->setAnimatePhysics(c.withPhysics);
+    anim->setController(single(swing()));
+    e.run(0.3, c.frame);
+    EXPECT_EQ(touches->enters, 1);
+    EXPECT_EQ(touches->exits, 1);
+    EXPECT_EQ(blade->localPosition(), Vec2(2, 0));
+  }
+}
+
+// Stepping with the physics, an animated kinematic body is moved by velocity: the ball it runs
+// into is carried off at its speed, and the paddle still ends where the clip ends.
+TEST(AnimatorPhysicsTest, AnAnimatedKinematicBodyPushesWithMomentum) {
+  Engine e;
+  auto* physics = e.addSystem(std::make_unique<PhysicsSystem>());
+  physics->setGravity({0, 0});
+  e.addSystem(std::make_unique<AnimatorSystem>());
+  Object* rig = e.scene().create("Rig");
+  Object* paddle = e.scene().create("Paddle", rig);
+  paddle->setLocalPosition({-1, 0});
+  paddle->addComponent<BoxCollider>()->setSize({0.2f, 2});
+  paddle->addComponent<Rigidbody>()->setBodyType(BodyType::Kinematic);
+  Object* ball = e.scene().create("Ball");
+  ball->addComponent<CircleCollider>()->setRadius(0.25f);
+  auto* body = ball->addComponent<Rigidbody>();
+  auto* touches = ball->addComponent<Touches>();
+  auto* anim = rig->addComponent<Animator>();
+  anim->setAnimatePhysics(true);
+  anim->setController(single(AnimationClip::make("push").length(0.4f).once().position(
+      "Paddle", {{0, {-1, 0}}, {0.4f, {1, 0}}})));  // 5 units a second
+  e.run(0.6, 1.0 / 60);
+  EXPECT_EQ(touches->hits, 1);
+  EXPECT_GT(body->velocity().x, 3.0f) << "carried off, not merely pushed out of the way";
+  EXPECT_NEAR(paddle->localPosition().x, 1.0f, 1e-3);
+  EXPECT_GT(ball->position().x, 1.0f + 0.1f + 0.25f - 0.05f) << "ahead of the paddle";
 }

@@ -188,3 +188,34 @@ TEST_F(Pointer, AnyInterfaceElementOnTopBlocksButABodyOnItselfStillTakesPresses)
   frames(2);
   EXPECT_EQ(bodyCounter->downs, 1);
 }
+
+// A tap is a press and a release at one place: the element pressed is clicked even when it moved
+// away under the still finger (a dialogue popping in), unless the finger wandered off or something
+// else that takes presses is under it now.
+TEST_F(Pointer, ATapClicksWhatItPressedEvenWhenThatMovedAway) {
+  Counter* button = make("button", {-1, -1, 2, 2}, 10, true);
+  Counter* other = make("other", {4, -1, 2, 2}, 10, true);
+  struct Case {
+    Vec2 release;
+    Vec2 moveTo;  // where the pressed button is when the finger lifts
+    int clicks;
+  } cases[] = {
+      {{0, 0}, {0, 0}, 1},                                          // a plain tap
+      {{0, 0}, {3, 0}, 1},                                          // it moved away: still a tap
+      {{InputSystem::kTapSlop * 0.8f / kPixelsPerUnit, 0}, {3, 0}, 1},  // a finger that trembled
+      {{0, 2.5f}, {3, 0}, 0},                                       // the finger left: no click
+      {{4.5f, 0}, {-9, 0}, 0},                                      // released on another button
+  };
+  for (const Case& c : cases) {
+    button->object().getComponent<Box>()->area = {-1, -1, 2, 2};
+    const int before = button->clicks;
+    push(PlatformEvent::Type::PointerDown, {0, 0});
+    frames(1);
+    button->object().getComponent<Box>()->area = {c.moveTo.x - 1, c.moveTo.y - 1, 2, 2};
+    frames(3);
+    push(PlatformEvent::Type::PointerUp, c.release);
+    frames(1);
+    EXPECT_EQ(button->clicks - before, c.clicks) << "release at " << c.release.x << "," << c.release.y;
+  }
+  EXPECT_EQ(other->clicks, 0);
+}

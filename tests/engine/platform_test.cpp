@@ -124,6 +124,10 @@ TEST(WindowPlatform, MapsMouseAndKeysThroughTheLetterbox) {
   e.key.keysym.sym = SDLK_ESCAPE;
   push(e);
   e = {};
+  e.type = SDL_MOUSEBUTTONDOWN;  // the mouse's back button is the back key too
+  e.button.button = SDL_BUTTON_X1;
+  push(e);
+  e = {};
   e.type = SDL_APP_LOWMEMORY;
   push(e);
   e = {};
@@ -135,7 +139,7 @@ TEST(WindowPlatform, MapsMouseAndKeysThroughTheLetterbox) {
   std::vector<T> types;
   for (auto& ev : got)
     if (ev.type != T::FocusGained && ev.type != T::FocusLost) types.push_back(ev.type);
-  ASSERT_EQ(types, (std::vector<T>{T::PointerDown, T::PointerMove, T::PointerUp, T::Back, T::LowMemory, T::Quit}));
+  ASSERT_EQ(types, (std::vector<T>{T::PointerDown, T::PointerMove, T::PointerUp, T::Back, T::Back, T::LowMemory, T::Quit}));
   auto pos = [&](T t) {
     for (auto& ev : got) if (ev.type == t) return ev.position;
     return Vec2{-1, -1};

@@ -262,6 +262,54 @@ TEST_F(SceneFileTest, TemplateInstantiatedFromCodeTwiceGivesSeparateCopies) {
   EXPECT_EQ(second->find("Bulb")->getComponent<Gadget>()->seenTarget, second);
 }
 
+// A scene object used as a pattern: captured as it stands (edits made in code included) and
+// copied twice; each copy's references point into that copy, outside ones keep their target.
+TEST_F(SceneFileTest, ASceneObjectCapturedAsATemplateCopiesItsTreeAndKeepsReferencesInside) {
+  Object* hall = scene.create("Hall");
+  Object* original = instantiate(scene, "templates/lamp.json", hall, kData);
+  Object* bulb = original->find("Bulb");
+  bulb->setLocalRotation(30);
+  bulb->setLocalScale({2, 0.5f});
+  bulb->setTag("Light");
+  bulb->setLayer(3);
+  Object* twin = scene.create("Bulb", original);  // a second "Bulb": reached as "Bulb#1"
+  twin->setActive(false);
+  auto* off = twin->addComponent<Marker>();
+  off->id = 4;
+  off->setEnabled(false);
+  Gadget* g = original->getComponent<Gadget>();
+  g->label = "edited";
+  g->marks = {hall, twin};
+  Object* label = scene.createRect("Label", original, {300, 80});
+  label->setAnchoredPosition({12, -40});
+
+  SceneFile copy = SceneFile::capture(*original);
+  for (const char* where : {"A", "B"}) {
+    SCOPED_TRACE(where);
+    Object* made = instantiate(scene, copy, scene.create(where, hall), kData);
+    expectSelfContained(made, hall);
+    Gadget* mg = made->getComponent<Gadget>();
+    EXPECT_EQ(mg->label, "edited");
+    Object* madeTwin = made->find("Bulb#1");
+    ASSERT_NE(madeTwin, nullptr);
+    EXPECT_EQ(mg->marks, (std::vector<Object*>{hall, madeTwin}));
+    EXPECT_FALSE(madeTwin->activeSelf());
+    ASSERT_NE(madeTwin->getComponent<Marker>(), nullptr);
+    EXPECT_FALSE(madeTwin->getComponent<Marker>()->enabled());
+    EXPECT_EQ(madeTwin->getComponent<Marker>()->id, 4);
+    Object* madeBulb = made->find("Bulb");
+    EXPECT_FLOAT_EQ(madeBulb->localRotation(), 30);
+    EXPECT_EQ(madeBulb->localScale(), Vec2(2, 0.5f));
+    EXPECT_EQ(madeBulb->tag(), "Light");
+    EXPECT_EQ(madeBulb->layer(), 3);
+    Object* madeLabel = made->find("Label");
+    ASSERT_TRUE(madeLabel && madeLabel->isRect());
+    EXPECT_EQ(madeLabel->sizeDelta(), Vec2(300, 80));
+    EXPECT_EQ(madeLabel->anchoredPosition(), Vec2(12, -40));
+  }
+  EXPECT_EQ(g->marks, (std::vector<Object*>{hall, twin})) << "the original is left as it was";
+}
+
 TEST_F(SceneFileTest, TemplatesNestKeepingEachFilesPathsApart) {
   Object* hall = scene.create("Hall");
   Object* a = instantiate(scene, "templates/pair.json", hall, kData);

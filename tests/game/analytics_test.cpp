@@ -6,10 +6,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "core/analytics_facades.h"
 #include "engine/engine.h"
 #include "engine/store.h"
 #include "services/ads/ad_revenue.h"
+#include "services/analytics/analytics_facades.h"
 #include "services/analytics/analytics_log.h"
 #include "services/analytics/analytics_services.h"
 #include "services/analytics/analytics_starters.h"

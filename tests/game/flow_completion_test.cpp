@@ -71,6 +71,7 @@ TEST_F(Completion, RateDialogueOnceAtTheTenthAndTwentyEighthLevel) {
     SCOPED_TRACE(c.frontier);
     for (int visit = 0; visit < 2; ++visit) {
       ef::Prefs::setInt(keys::kLevelNumber, c.frontier);
+      const int coins = gm().GetCoinsValue();
       enterFromMenu();
       win();
       seconds(3.5);
@@ -78,10 +79,10 @@ TEST_F(Completion, RateDialogueOnceAtTheTenthAndTwentyEighthLevel) {
         EXPECT_EQ(ef::Prefs::getInt(c.key), 1);
         EXPECT_FALSE(reloaded()) << "nothing moves on while the rate dialogue is open";
         EXPECT_EQ(level(), nullptr) << "the level object is gone";
-        const int coins = gm().GetCoinsValue();
+        EXPECT_EQ(gm().GetCoinsValue(), coins + 25) << "the coins are saved with the progress";
         lm()->CloseRateUs();
         lm()->CloseRateUs();
-        EXPECT_EQ(gm().GetCoinsValue(), coins + 25) << "moves on once";
+        EXPECT_EQ(gm().GetCoinsValue(), coins + 25) << "granted once, moves on once";
         frames(1);
         EXPECT_TRUE(reloaded());
       } else {

@@ -1,6 +1,8 @@
 // A running gameplay scene for the level-flow tests: an engine with tweens and silent audio, the
-// game's scenes as the game registers them, a scratch store and analytics log, and frames of
-// 1/64 s so every wait of the flow ends exactly on a frame.
+// game's scenes as the game registers them, a scratch store and analytics log, level lists with
+// the plain test level at every place (whatever the game's list file holds), and frames of
+// 1/64 s so every wait of the flow ends exactly on a frame. A level's own tests use
+// level_fixture.h, which puts that level on lists of its own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "core/game_manager.h"
 #include "core/hint_picture.h"
 #include "core/level.h"
+#include "core/level_catalogue.h"
 #include "core/level_manager.h"
 #include "core/scenes.h"
 #include "engine/audio.h"
@@ -26,9 +29,20 @@
 
 namespace everyfix::testing {
 
+/// Lists with the plain test level at every place: a flow test can win, lose and move on at any
+/// place with its Win and Lose buttons, whatever real levels the game's list file holds.
+inline LevelLists testLevelLists() {
+  LevelLists l;
+  l.main.assign(LevelCatalogue::kMainCount, "TestLevel");
+  for (auto& set : l.bundles) set.assign(5, "TestLevel");
+  l.challenges.assign(3, "TestLevel");
+  return l;
+}
+
 struct FlowFixture : ::testing::Test {
   static constexpr double kFrame = 1.0 / 64;
 
+  LevelCatalogue::Scoped catalogue{testLevelLists()};
   std::unique_ptr<ef::PrefStore> store = ef::PrefStore::inMemory();
   ef::PrefStore::Scoped scopedStore{*store};
   AnalyticsLog log;

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "core/hint.h"
-#include "core/level_catalogue.h"
+#include "core/level_registry.h"
 #include "core/pref_keys.h"
 
 using namespace everyfix;
@@ -214,22 +214,4 @@ TEST(HintPicture, PicturesAreCachedUnderTheirContent) {
   EXPECT_EQ(HintPictures::pathFor(*info), (fs::path(baked) / fs::path(first).filename()).string());
   EXPECT_FALSE(fs::exists(dir));
   HintPictures::setBakedDir(EVERYFIX_BAKED_HINTS_DIR);
-}
-
-TEST(Catalogue, PlacesAndTheirLevels) {
-  EXPECT_EQ(LevelCatalogue::mainSequence().size(), 56u);
-  EXPECT_NE(LevelCatalogue::mainLevel(0), nullptr);
-  EXPECT_NE(LevelCatalogue::mainLevel(55), nullptr);
-  EXPECT_EQ(LevelCatalogue::mainLevel(56), nullptr);
-  EXPECT_EQ(LevelCatalogue::mainLevel(-1), nullptr);
-  EXPECT_TRUE(LevelCatalogue::bundle(4).empty());
-  EXPECT_EQ(LevelCatalogue::bundleLevel(-1, 0), nullptr);
-  EXPECT_EQ(LevelCatalogue::at({"NotBuiltYet"}, 0), nullptr) << "a name nobody registered";
-  EXPECT_EQ(LevelCatalogue::mainIndexOf("Level1"), 0);
-  EXPECT_EQ(LevelCatalogue::mainIndexOf("Level11"), 2);
-  // The first place no real level holds yet lies past the real ones at the front.
-  const int firstTest = LevelCatalogue::mainIndexOf("TestLevel");
-  EXPECT_GT(firstTest, 2);
-  EXPECT_EQ(LevelCatalogue::mainSequence()[static_cast<size_t>(firstTest)], "TestLevel");
-  EXPECT_EQ(LevelCatalogue::mainIndexOf("NotBuiltYet"), -1);
 }

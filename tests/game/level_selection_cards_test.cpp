@@ -250,5 +250,9 @@ TEST_F(Cards, BothSelectionScenesLoadFromTheirFiles) {
   ASSERT_NE(LevelSelection::instance, nullptr);
   EXPECT_FALSE(gm().isSimpleLevelSelection);
   EXPECT_EQ(engine->scene().findComponents<Chapter>(true).size(), 6u);
-  EXPECT_FLOAT_EQ(LevelSelection::instance->contentTransform->anchoredPosition().y, -5314);
+  // The chapter list opens at its top, its height being what it shows (the stacking works it out).
+  auto* list = engine->scene().findComponent<ListScroll>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_FLOAT_EQ(list->value, 1);
+  EXPECT_FLOAT_EQ(LevelSelection::instance->contentTransform->anchoredPosition().y, list->yAtOne);
 }

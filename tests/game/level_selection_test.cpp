@@ -1,6 +1,7 @@
 // The level selections: the pager's timing, page turns by progress, the simple list and its
 // question mark, choosing a level, the tabs, the page indicator, chapter cards through their
 // whole life, the chapter scroll, page locks, challenge covers, extra sets, and both real scenes.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "flow_fixture.h"
@@ -145,7 +146,8 @@ TEST_F(Selection, TheSimpleListGrowsWithTheProgressAndMarksTheNextLevel) {
     build(true);
     EXPECT_EQ(shown(), c.shown) << "L " << c.L;
     for (int i = 0; i < 56; ++i) EXPECT_EQ(hasQuestion(i), i == c.question) << "L " << c.L << " button " << i;
-    EXPECT_FLOAT_EQ(content->anchoredPosition().y, LevelSelection::simpleContentY(c.L));
+    // A saved progress past the end of the main sequence reads as its end.
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, LevelSelection::simpleContentY(std::min(c.L, 56)));
     EXPECT_FLOAT_EQ(content->anchoredPosition().x, 17);
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "core/game_manager.h"
 #include "core/pref_keys.h"
@@ -55,6 +56,30 @@ TEST_F(MenuTest, PlayLeadsIntoTheSequenceUntilItIsFinished) {
     EXPECT_TRUE(menu->isClicked);
     EXPECT_EQ(e.pendingScene(), c.target) << c.progress;
     EXPECT_EQ(gm.isSimpleLevelSelection, c.simpleAfter) << c.progress;
+  }
+}
+
+// The phone's back key in the menu ends the game, with what the player set already in the file;
+// once the play action has started, the key no longer stops it.
+TEST_F(MenuTest, BackLeavesTheGameWithTheSettingsSaved) {
+  const std::string dir = std::string(EVERYFIX_TEST_TMP) + "/menu-back";
+  std::filesystem::remove_all(dir);
+  for (bool playing : {false, true}) {
+    SCOPED_TRACE(playing);
+    auto file = ef::PrefStore::openInDir(dir);
+    ef::PrefStore::Scoped scoped(*file);
+    ef::Engine e;
+    auto* input = e.addSystem(std::make_unique<ef::InputSystem>());
+    for (const char* n : {"Levels", "LevelSelection"}) e.registerScene(n, [](ef::Scene&) {});
+    auto* menu = e.scene().create("Menu")->addComponent<MainMenu>();
+    e.frame(1.0 / 60);
+    ef::Prefs::setInt(keys::kMusic, 1);  // the player switched the music off
+    if (playing) menu->OnClickPlay();
+    input->push({ef::PlatformEvent::Type::Back, {}});
+    e.frame(1.0 / 60);
+    EXPECT_EQ(e.quitRequested(), !playing);
+    file.reset();
+    EXPECT_EQ(ef::PrefStore::openInDir(dir)->getInt(keys::kMusic, 0), 1);
   }
 }
 
@@ -198,6 +223,28 @@ TEST_F(KnobTest, ItBuzzesWhileItMovesAndFallsSilentAtRest) {
   for (int i = 0; i < 3; ++i) e.frame(1.0 / 60);  // finger still, knob still
   EXPECT_FALSE(k->isVibrating);
   EXPECT_FALSE(MyVibrator::instance->isVibContinued);
+  k->onPointerUp(at({-1, -3}));
+}
+
+// A finger that rests on the knob: the smoothed drag keeps writing ever smaller moves for a second
+// or more after the knob looks still; the buzz follows what a player sees, not those writes.
+TEST_F(KnobTest, AFingerRestingOnTheKnobSilencesTheBuzzOnceTheKnobSettles) {
+  k->onPointerDown(at({-2, -3}));
+  hold({-1, -3}, 10);
+  EXPECT_TRUE(k->isVibrating);
+  int silentAfter = -1;
+  for (int i = 0; i < 240 && silentAfter < 0; ++i) {
+    hold({-1, -3}, 1);
+    if (!k->isVibrating) silentAfter = i;
+  }
+  // The gap closes a tenth a frame: the per-frame move drops under a ten-thousandth of a unit
+  // about 50 frames after the finger stops; well before that the knob is still to the eye.
+  EXPECT_GE(silentAfter, 10);
+  EXPECT_LE(silentAfter, 90);
+  EXPECT_FALSE(MyVibrator::instance->isVibContinued);
+  hold({-1, -3}, 60);
+  EXPECT_FALSE(k->isVibrating);  // and it stays silent while the finger rests
+  EXPECT_EQ(VibrationLog::count(VibrationType::warning), 1);
   k->onPointerUp(at({-1, -3}));
 }
 
