@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "core/hint_picture.h"
 #include "engine/fields.h"
 #include "engine/physics.h"
 #include "engine/tween.h"
 #include "levels/Level22/Level22.h"
-#include "presentation/vibration.h"
 
 namespace everyfix {
 
@@ -17,7 +15,7 @@ void Level22BrickDrag::onEnable() { object().setAnchoredPosition(startAnchored);
 void Level22BrickDrag::start() {
   Draggable::start();
   // The hint picture is one frame: it shows the brick where the player will find it.
-  if (HintPictures::capturing()) {
+  if (Level::capturingHint()) {
     object().setAnchoredPosition(landAnchored);
     return;
   }
@@ -29,7 +27,7 @@ void Level22BrickDrag::landed() {
   busy_ = false;
   if (_script) _script->playSound(brickFixInWallSound);
   if (dustPar) dustPar->play();
-  MyVibrator::Play(VibrationType::rigid);
+  Level::vibrate(VibrationType::rigid);
 }
 
 void Level22BrickDrag::onPointerDown(const ef::PointerEvent& e) {

@@ -5,7 +5,6 @@
 #include "engine/physics.h"
 #include "engine/tween.h"
 #include "levels/Level23/Level23.h"
-#include "presentation/effects/generel_ref.h"
 
 namespace everyfix {
 
@@ -48,8 +47,7 @@ ef::Sequence Level23NailCutterDrag::cut(ef::Ref<ef::Object> nail) {
     _Script->playSound(nailCutSound[pick]);
   }
   if (ef::Object* n = nail.get()) {
-    auto* ref = n->getComponent<GenerelRef>();
-    if (ef::Object* to = ref ? ref->targetPos.get() : nullptr) ef::tween::move(n, to->position(), cutTime);
+    if (ef::Object* to = Level::dropTargetOf(*n)) ef::tween::move(n, to->position(), cutTime);
     if (auto* box = n->getComponent<ef::BoxCollider>()) box->setEnabled(false);
   }
   co_await ef::wait(cutTime);

@@ -6,10 +6,9 @@
 
 #include <string>
 
-#include "core/level_catalogue.h"
 #include "core/pref_keys.h"
 #include "engine/physics.h"
-#include "flow_fixture.h"
+#include "level_fixture.h"
 #include "levels/Level22/Level22.h"
 #include "levels/Level22/Level22BrickDrag.h"
 #include "presentation/vibration.h"
@@ -21,7 +20,7 @@ using ef::Vec2;
 
 namespace {
 
-struct BrickLevel : everyfix::testing::FlowFixture {
+struct BrickLevel : everyfix::testing::LevelFixture {
   BrickLevel() {
     engine->addSystem(std::make_unique<ef::PhysicsSystem>());
     ef::Object* vib = engine->scene().create("Vibrator");
@@ -30,10 +29,7 @@ struct BrickLevel : everyfix::testing::FlowFixture {
     VibrationLog::clear();
   }
   void enterLevel(bool simple) {
-    const int index = LevelCatalogue::mainIndexOf("Level22");
-    ASSERT_GE(index, 0);
-    enterSelected(index, simple);
-    ASSERT_NE(lvl(), nullptr);
+    ASSERT_NE(play<Level22>("Level22", simple ? Arrangement::simple : Arrangement::scenario), nullptr);
     seconds(0.4);  // the brick lands
     ASSERT_FALSE(brick().busy());
   }
@@ -202,7 +198,7 @@ TEST_F(BrickLevel, FlushClearsOnceAndTheStillHeldBrickFallsSilent) {
 
 TEST_F(BrickLevel, ScenarioPlayPutsTheWallAtARandomHeightAndRestartsAfterTheClear) {
   enterLevel(false);
-  const std::string design = "level_" + std::to_string(gm().selectedLevel + 1) + "_reset_1";
+  const std::string design = designReport(1);
   EXPECT_EQ(designs(design), 1u);
   const float y = lvl()->wall->anchoredPosition().y;
   EXPECT_GE(y, -100);

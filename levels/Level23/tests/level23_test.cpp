@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/level_catalogue.h"
 #include "core/pref_keys.h"
 #include "engine/physics.h"
 #include "engine/screen.h"
-#include "flow_fixture.h"
+#include "level_fixture.h"
 #include "levels/Level23/Level23.h"
 #include "levels/Level23/Level23NailCutterDrag.h"
 
@@ -22,14 +21,11 @@ using ef::Vec2;
 
 namespace {
 
-struct NailCutterLevel : everyfix::testing::FlowFixture {
+struct NailCutterLevel : everyfix::testing::LevelFixture {
   NailCutterLevel() { engine->addSystem(std::make_unique<ef::PhysicsSystem>()); }
 
   void enterLevel(bool simple) {
-    const int index = LevelCatalogue::mainIndexOf("Level23");
-    ASSERT_GE(index, 0);
-    enterSelected(index, simple);
-    ASSERT_NE(lvl(), nullptr);
+    ASSERT_NE(play<Level23>("Level23", simple ? Arrangement::simple : Arrangement::scenario), nullptr);
     frames(2);
   }
   Level23* lvl() { return dynamic_cast<Level23*>(level()); }
@@ -208,7 +204,7 @@ TEST_F(NailCutterLevel, WithSoundsOffTheSnipIsSilent) {
 
 TEST_F(NailCutterLevel, ScenarioPlayShowsTheNextHandAndRestartsAfterTheClear) {
   enterLevel(false);
-  const std::string design1 = "level_" + std::to_string(gm().selectedLevel + 1) + "_reset_1";
+  const std::string design1 = designReport(1);
   EXPECT_EQ(designs(design1), 1u);
   EXPECT_EQ(lvl()->design(), 1);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(lvl()->fingers[i]->activeSelf(), i == 1) << "hand " << i;

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/level_catalogue.h"
 #include "core/pref_keys.h"
 #include "engine/physics.h"
-#include "flow_fixture.h"
+#include "level_fixture.h"
 #include "levels/Level21/Level21.h"
 #include "levels/Level21/Level21SlipperDrag.h"
 
@@ -20,14 +19,11 @@ using ef::Vec2;
 
 namespace {
 
-struct SlipperLevel : everyfix::testing::FlowFixture {
+struct SlipperLevel : everyfix::testing::LevelFixture {
   SlipperLevel() { engine->addSystem(std::make_unique<ef::PhysicsSystem>()); }
 
   void enterLevel(bool simple) {
-    const int index = LevelCatalogue::mainIndexOf("Level21");
-    ASSERT_GE(index, 0);
-    enterSelected(index, simple);
-    ASSERT_NE(lvl(), nullptr);
+    ASSERT_NE(play<Level21>("Level21", simple ? Arrangement::simple : Arrangement::scenario), nullptr);
     frames(2);
   }
   Level21* lvl() { return dynamic_cast<Level21*>(level()); }
@@ -195,7 +191,7 @@ TEST_F(SlipperLevel, WithSoundsOffTheSlippersAreSilent) {
 
 TEST_F(SlipperLevel, ScenarioPlayShowsTheNextDesignAndRestartsAfterTheClear) {
   enterLevel(false);
-  const std::string design1 = "level_" + std::to_string(gm().selectedLevel + 1) + "_reset_1";
+  const std::string design1 = designReport(1);
   EXPECT_EQ(designs(design1), 1u);
   EXPECT_EQ(lvl()->design(), 1);
   for (ef::SpriteRenderer* sole : lvl()->slipers) EXPECT_EQ(sole->sprite, lvl()->allSlipers[1]);
