@@ -205,12 +205,8 @@ TEST_F(SlipperLevel, ScenarioPlayShowsTheNextDesignAndRestartsAfterTheClear) {
   hold(right(), 0.6);
   release(right());
   ASSERT_EQ(LevelOutcome::completions, 1);
-  const uint64_t won = level()->object().id();
-  seconds(1.4);
-  EXPECT_EQ(level()->object().id(), won);
-  seconds(0.2);
+  ASSERT_TRUE(restartsBetween(1.4, 0.2));
   ASSERT_NE(lvl(), nullptr);
-  EXPECT_NE(level()->object().id(), won) << "a fresh level";
   EXPECT_EQ(lvl()->design(), 2);
   EXPECT_TRUE(left().isWear);
   EXPECT_EQ(lvl()->removedSlippers, 0);

@@ -11,7 +11,6 @@
 #include "level_fixture.h"
 #include "levels/Level22/Level22.h"
 #include "levels/Level22/Level22BrickDrag.h"
-#include "presentation/vibration.h"
 #include "presentation/vibration_log.h"
 
 using namespace everyfix;
@@ -21,13 +20,7 @@ using ef::Vec2;
 namespace {
 
 struct BrickLevel : everyfix::testing::LevelFixture {
-  BrickLevel() {
-    engine->addSystem(std::make_unique<ef::PhysicsSystem>());
-    ef::Object* vib = engine->scene().create("Vibrator");
-    vib->setPersistent(true);
-    vib->addComponent<MyVibrator>();
-    VibrationLog::clear();
-  }
+  BrickLevel() { engine->addSystem(std::make_unique<ef::PhysicsSystem>()); }
   void enterLevel(bool simple) {
     ASSERT_NE(play<Level22>("Level22", simple ? Arrangement::simple : Arrangement::scenario), nullptr);
     seconds(0.4);  // the brick lands
@@ -207,12 +200,8 @@ TEST_F(BrickLevel, ScenarioPlayPutsTheWallAtARandomHeightAndRestartsAfterTheClea
   bringIn();
   ASSERT_GT(framesToClear(2.8f, 200), 0);
   release(brick());
-  const uint64_t won = level()->object().id();
-  seconds(0.9);
-  EXPECT_EQ(level()->object().id(), won);
-  seconds(0.2);
+  ASSERT_TRUE(restartsBetween(0.9, 0.2));
   ASSERT_NE(lvl(), nullptr);
-  EXPECT_NE(level()->object().id(), won);
   EXPECT_EQ(designs(design), 2u);
   EXPECT_NE(lvl()->wall->anchoredPosition().y, y) << "a fresh height";
 }

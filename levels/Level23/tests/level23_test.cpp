@@ -213,12 +213,8 @@ TEST_F(NailCutterLevel, ScenarioPlayShowsTheNextHandAndRestartsAfterTheClear) {
   dropAt(nail(1).position());
   seconds(0.75);  // the second cut ends 0.75 s after its release
   ASSERT_EQ(LevelOutcome::completions, 1);
-  const uint64_t won = level()->object().id();
-  seconds(0.9);
-  EXPECT_EQ(level()->object().id(), won);
-  seconds(0.2);
+  ASSERT_TRUE(restartsBetween(0.9, 0.2));
   ASSERT_NE(lvl(), nullptr);
-  EXPECT_NE(level()->object().id(), won);
   EXPECT_EQ(lvl()->design(), 2);
   EXPECT_TRUE(lvl()->fingers[2]->activeSelf());
   EXPECT_TRUE(cuttable(0));

@@ -13,7 +13,6 @@
 #include "levels/Level34/Level34.h"
 #include "levels/Level34/Level34Sweat.h"
 #include "levels/Level34/Level34WeightRing.h"
-#include "presentation/vibration.h"
 #include "presentation/vibration_log.h"
 
 using namespace everyfix;
@@ -23,13 +22,7 @@ using ef::Vec2;
 namespace {
 
 struct Barbell : everyfix::testing::LevelFixture {
-  Barbell() {
-    engine->addSystem(std::make_unique<ef::PhysicsSystem>());
-    ef::Object* vib = engine->scene().create("Vibrator");
-    vib->setPersistent(true);
-    vib->addComponent<MyVibrator>();
-    VibrationLog::clear();
-  }
+  Barbell() { engine->addSystem(std::make_unique<ef::PhysicsSystem>()); }
   void enterLevel(bool simple) {
     ASSERT_NE(play<Level34>("Level34", simple ? Arrangement::simple : Arrangement::scenario), nullptr);
     frames(2);
@@ -267,12 +260,8 @@ TEST_F(Barbell, ScenarioPlayReportsItsOneDesignAndStartsOverAfterTheLift) {
   EXPECT_EQ(designs(designReport(1)), 1u);
   pullAll();
   ASSERT_EQ(LevelOutcome::completions, 1);
-  const uint64_t won = level()->object().id();
-  seconds(1.4);
-  EXPECT_EQ(level()->object().id(), won);
-  seconds(0.2);
+  ASSERT_TRUE(restartsBetween(1.4, 0.2));
   ASSERT_NE(lvl(), nullptr);
-  EXPECT_NE(level()->object().id(), won);
   EXPECT_EQ(lvl()->ringCount, 0);
   EXPECT_EQ(designs(designReport(1)), 2u);
 }
