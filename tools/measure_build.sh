@@ -2,7 +2,8 @@
 # Times a clean build the way tools/test.sh makes it, phase by phase, pinned to a set of cores:
 #
 #   tools/measure_build.sh [--pass normal|sanitize] [--cores 0,1] [--jobs N] [--source DIR]
-#                          [--dummies N] [--dummy-from LevelX] [--tests] [--keep] SCRATCH
+#                          [--dummies N] [--dummy-from LevelX] [--tests] [--define VAR=VALUE]
+#                          [--library-only] [--keep] SCRATCH
 #
 # Phases: configure, the engine library, the game library (levels included), everything else
 # (game, bakers, tests, benchmarks), and with --tests the ctest run of tools/test.sh's arguments
@@ -14,6 +15,8 @@
 #              copy, renamed to LevelDummy1 … and put in the main sequence, so their solutions
 #              and monkey runs run too: the marginal cost of one more level is
 #              (time with N − time with 0) / N.
+# --define     one more cache setting for the configure step (say EVERYFIX_PCH=OFF), to compare.
+# --library-only  stops after the game library.
 # --keep       keeps SCRATCH afterwards (default: removed).
 #
 # The machine may be shared: run the two sides of a comparison under the same load, and more
@@ -21,7 +24,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 
-pass=normal cores=0,1 jobs="" source="$here" dummies=0 dummy_from=Level10 tests=0 keep=0
+pass=normal cores=0,1 jobs="" source="$here" dummies=0 dummy_from=Level10 tests=0 keep=0 lib_only=0
+defines=()
 while [ $# -gt 1 ]; do
   case "$1" in
     --pass) pass="$2"; shift 2 ;;
@@ -31,6 +35,8 @@ while [ $# -gt 1 ]; do
     --dummies) dummies="$2"; shift 2 ;;
     --dummy-from) dummy_from="$2"; shift 2 ;;
     --tests) tests=1; shift ;;
+    --define) defines+=("-D$2"); shift 2 ;;
+    --library-only) lib_only=1; shift ;;
     --keep) keep=1; shift ;;
     *) echo "measure_build: unknown option $1" >&2; exit 2 ;;
   esac
@@ -68,20 +74,20 @@ if [ "$dummies" -gt 0 ]; then
 fi
 
 case "$pass" in
-  normal) dir="$src/build/test"
-    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DEVERYFIX_SANITIZE=OFF)
-    ctest_args=() ;;
-  sanitize) dir="$src/build/sanitize"
-    flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DEVERYFIX_SANITIZE=ON -DEVERYFIX_BENCH=OFF)
-    ctest_args=(-LE jitter) ;;
+  normal) dir="$src/build/test" test_pass=() ctest_args=() ;;
+  sanitize) dir="$src/build/sanitize" test_pass=(--sanitize) ctest_args=(-LE jitter) ;;
   *) echo "measure_build: --pass normal or sanitize" >&2; exit 2 ;;
 esac
-# The same configuration as tools/test.sh's, when the measured tree's own script shows one.
-if grep -q 'everyfix_configure' "$src/tools/test.sh" 2>/dev/null; then
-  configure=(bash "$src/tools/test.sh" --configure-only)
-  [ "$pass" = sanitize ] && configure=(bash "$src/tools/test.sh" --sanitize --configure-only)
+# Configured by the measured tree's own tools/test.sh, so the build is the one it makes.
+export EVERYFIX_CMAKE_ARGS="${defines[*]}"
+if grep -q -- '--configure-only' "$src/tools/test.sh"; then
+  configure=(bash "$src/tools/test.sh" "${test_pass[@]}" --configure-only)
 else
-  configure=(cmake -S "$src" -B "$dir" "${flags[@]}")
+  # An older tree: its tools/test.sh had these settings.
+  configure=(cmake -S "$src" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEVERYFIX_SANITIZE=OFF)
+  [ "$pass" = sanitize ] && configure=(cmake -S "$src" -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1
+    -DEVERYFIX_SANITIZE=ON -DEVERYFIX_BENCH=OFF)
+  configure+=("${defines[@]}")
 fi
 
 pinned=(taskset -c "$cores")
@@ -106,11 +112,10 @@ export EVERYFIX_JOBS="$jobs"
 phase configure "${configure[@]}"
 phase engine_library cmake --build "$dir" -j"$jobs" --target everyfix_engine
 phase game_library cmake --build "$dir" -j"$jobs" --target everyfix_game
+[ "$lib_only" = 1 ] && { [ "$keep" = 1 ] || rm -rf "$scratch"; exit 0; }
 phase rest_of_build cmake --build "$dir" -j"$jobs"
 if [ "$tests" = 1 ]; then
   # tools/test.sh itself (its build step finds nothing to do): the run-time options it sets.
-  test_pass=()
-  [ "$pass" = sanitize ] && test_pass=(--sanitize)
   phase tests bash "$src/tools/test.sh" "${test_pass[@]}" "${ctest_args[@]}"
   grep -E 'tests passed|tests failed' "$scratch/tests.log" || true
 fi
