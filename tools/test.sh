@@ -4,7 +4,7 @@
 #
 #   tools/test.sh [--sanitize | --sanitize-all] [--configure-only] [ctest arguments...]
 #
-# (default)       build/test, RelWithDebInfo, benchmarks built too (not run)
+# (default)       build/test, RelWithDebInfo (-O2 -g1), benchmarks built too (not run)
 # --sanitize      build/sanitize: Debug (-O0 -g1) with AddressSanitizer, UndefinedBehaviourSanitizer
 #                 and LeakSanitizer, no benchmarks. Any report fails its test.
 # --sanitize-all  the same with the benchmarks built too: the one build of a single CI pass, for
