@@ -1,7 +1,7 @@
 // Sign board: the win at the first report of 95 %, once; the mud washed where the jet lands, not
 // under the finger; the jet, the buzz and the drumming that stop once the gun holds still and
 // start again when it moves; the release; the sound setting; the boards of scenario play.
-#include "level_fixture.h"
+#include "tool_level_fixture.h"
 
 #include <cmath>
 
@@ -15,28 +15,12 @@
 #include "levels/Level2/Level2ToolTip.h"
 
 using namespace everyfix;
-using everyfix::testing::LevelFixture;
-using ef::PlatformEvent;
+using everyfix::testing::ToolLevelFixture;
 using ef::Vec2;
 
 namespace {
 
-// Screen points (reference pixels, y down) from world points: the camera's half-height is 5.
-Vec2 screenOf(Vec2 world) { return {540 + world.x * 192, 960 - world.y * 192}; }
-
-struct SignBoard : LevelFixture {
-  ef::InputSystem* input = nullptr;
-
-  SignBoard() {
-    engine->addSystem(std::make_unique<ef::PhysicsSystem>());
-    input = engine->addSystem(std::make_unique<ef::InputSystem>());
-    input->setInterfacePicker([](Vec2, std::vector<ef::Object*>&) {});
-    input->setColliderPicker([this](Vec2 world, std::vector<ef::Object*>& out) {
-      if (auto* physics = engine->system<ef::PhysicsSystem>())
-        for (ef::Collider* c : physics->collidersAtPoint(world)) out.push_back(c->gameObject());
-    });
-  }
-
+struct SignBoard : ToolLevelFixture {
   void enterLevel(bool simple) {
     ef::Prefs::setInt(keys::kSounds, 0);  // on
     ASSERT_NE(play("Level2", simple), nullptr);
@@ -46,54 +30,12 @@ struct SignBoard : LevelFixture {
   Level1RinseTool* gun() { return lvl()->_rinseTool; }
   Level2ToolTip* tip() { return gun()->tip; }
   Vec2 tipOffset() { return tip()->object().position() - gun()->object().position(); }
-  ef::PlayLog& sounds() { return engine->system<ef::AudioSystem>()->playLog(); }
-  bool buzzing() { return MyVibrator::instance && MyVibrator::instance->isVibContinued; }
 
-  Vec2 finger{};
-  void push(PlatformEvent::Type t) { input->push({t, screenOf(finger)}); }
-  void pressGun() {
-    finger = gun()->object().position() + Vec2{0, -0.3f};
-    push(PlatformEvent::Type::PointerDown);
-    frames(1);
-  }
-  /// Moves the finger to `world` in `n` even steps, one a frame.
-  void moveFinger(Vec2 world, int n) {
-    const Vec2 from = finger;
-    for (int i = 1; i <= n; ++i) {
-      finger = from + (world - from) * (static_cast<float>(i) / n);
-      push(PlatformEvent::Type::PointerMove);
-      frames(1);
-    }
-  }
+  void pressGun() { pressAt(gun()->object().position() + Vec2{0, -0.3f}); }
   /// Moves the finger so the jet's tip heads for `world` (the press was 0.3 below the gun's centre).
   void aimTip(Vec2 world, int n) { moveFinger(world - tipOffset() - Vec2{0, 0.3f}, n); }
-  void releaseFinger() { push(PlatformEvent::Type::PointerUp); frames(1); }
-  /// Frames until the gun's own move in a frame is below the engine's still epsilon.
-  int framesUntilStill() {
-    for (int n = 1; n < 600; ++n) {
-      const Vec2 before = gun()->object().position();
-      frames(1);
-      if ((gun()->object().position() - before).length() <= ef::MoveWatch::kPositionEpsilon) return n;
-    }
-    return -1;
-  }
-
-  /// Unit tests draw no art (pictures are placeholders): gives the mask in use solid mud of the
-  /// board's picture size (920 × 680 reference pixels), so what it counts is where the board is.
-  void solidMud() {
-    ef::PixelImage img{920, 680, std::vector<uint8_t>(920u * 680u * 4u, 255)};
-    lvl()->_scratchCard->setSprite(ef::makeSprite(std::move(img), "mud", 192));
-  }
-  /// Whether the cell of the mud under world point `p` is washed off (false off the picture).
-  static bool washedAt(ef::EraseMask& m, Vec2 p) {
-    auto* sr = m.object().getComponent<ef::SpriteRenderer>();
-    const ef::Rect b = sr->localBounds();
-    const Vec2 local = m.object().inverseTransformPoint(p);
-    const int cx = static_cast<int>((local.x - b.x) / b.w * m.gridWidth());
-    const int cy = static_cast<int>((b.y + b.h - local.y) / b.h * m.gridHeight());
-    if (cx < 0 || cy < 0 || cx >= m.gridWidth() || cy >= m.gridHeight()) return false;
-    return m.cellErased(cx, cy);
-  }
+  /// The mask in use gets solid mud of the board's picture size (920 × 680 reference pixels).
+  void solidMud() { solidPicture(*lvl()->_scratchCard, 920, 680); }
 };
 
 }  // namespace
@@ -135,11 +77,11 @@ TEST_F(SignBoard, TheMudWashesOffWhereTheJetLandsNotUnderTheFinger) {
   frames(90);  // the smoothed drag closes in
   const Vec2 atTip = tip()->object().position();
   EXPECT_LT((atTip - target).length(), 0.05f);
-  EXPECT_TRUE(washedAt(mud, atTip));
+  EXPECT_TRUE(erasedAt(mud, atTip));
   const Vec2 atFinger = finger;
   EXPECT_LT(atFinger.y, -0.5f);
   EXPECT_GT(atFinger.y, -0.85f) << "the finger is over the mud too";
-  EXPECT_FALSE(washedAt(mud, atFinger)) << "the finger's own place was never under the jet";
+  EXPECT_FALSE(erasedAt(mud, atFinger)) << "the finger's own place was never under the jet";
   releaseFinger();
 }
 
@@ -158,7 +100,7 @@ TEST_F(SignBoard, AStillFingerStopsTheJetTheBuzzAndTheDrummingWithinTwoFramesAnd
 
   // The finger stops; the smoothed drag still writes ever smaller moves for a while. Once a
   // frame's move is under the epsilon, everything is off within two frames.
-  const int tail = framesUntilStill();
+  const int tail = framesUntilStill(gun()->object());
   ASSERT_GT(tail, 10) << "the drag's tail lasts well beyond the finger";
   frames(2);
   EXPECT_FALSE(gun()->spraying());
