@@ -36,6 +36,14 @@ int Level::GetRandomNumber(int /*min*/, int max) {
 
 void Level::ResetDesignEvent(int n) { GameEvents::designShown(GameManager::Instance().GetLevelNumber(), n); }
 
+int Level::nextDesign(int count) {
+  if (count <= 0) return -1;
+  const int r = GetRandomNumber(0, count);
+  const int design = r >= 0 && r < count ? r : 0;
+  ResetDesignEvent(design);
+  return design;
+}
+
 void Level::ResetLevelWithAd() {
   GameHost& host = GameHost::current();
   // The player chose to leave: that scene change wins over any restart the level had planned.
