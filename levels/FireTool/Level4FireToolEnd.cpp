@@ -41,11 +41,10 @@ void Level4FireToolEnd::stopListening() {
 void Level4FireToolEnd::ChangeBoard() {
   Level* l = level();
   if (!l) return;
-  const int r = l->GetRandomNumber(0, static_cast<int>(allWoods.size()));
-  l->ResetDesignEvent(r);
-  const auto d = static_cast<size_t>(r);
+  const int r = l->nextDesign(static_cast<int>(allWoods.size()));
   if (r < 0) return;
-  if (wood && d < allWoods.size() && allWoods[d]) wood->setSprite(allWoods[d]);
+  const auto d = static_cast<size_t>(r);
+  if (wood && allWoods[d]) wood->setSprite(allWoods[d]);
   if (_scratchCard && d < allPaints.size() && allPaints[d]) _scratchCard->setSprite(allPaints[d]);
 }
 

@@ -42,11 +42,10 @@ void Level18::stopListening() {
 }
 
 void Level18::ChangeShirts() {
-  const int r = GetRandomNumber(0, static_cast<int>(allShirts.size()));
-  ResetDesignEvent(r);
-  const auto d = static_cast<size_t>(r);
+  const int r = nextDesign(static_cast<int>(allShirts.size()));
   if (r < 0) return;
-  if (shirtRend && d < allShirts.size() && allShirts[d]) shirtRend->setSprite(allShirts[d]);
+  const auto d = static_cast<size_t>(r);
+  if (shirtRend && allShirts[d]) shirtRend->setSprite(allShirts[d]);
   if (d < allDirts.size() && allDirts[d]) {
     if (_scratchCard) _scratchCard->setSprite(allDirts[d]);  // shows it on dirtRend and starts it over
     else if (dirtRend) dirtRend->setSprite(allDirts[d]);

@@ -74,10 +74,10 @@ void Level2::useMask(ef::Object* dirt, const ef::SpriteHandle& picture) {
 }
 
 void Level2::ChangeSimpleBoards() {
-  const int r = GetRandomNumber(0, static_cast<int>(allSignBoard.size()));
-  ResetDesignEvent(r);
+  const int r = nextDesign(static_cast<int>(allSignBoard.size()));
+  if (r < 0) return;
   const auto d = static_cast<size_t>(r);
-  if (signBoardRender && r >= 0 && d < allSignBoard.size() && allSignBoard[d]) signBoardRender->setSprite(allSignBoard[d]);
+  if (signBoardRender && allSignBoard[d]) signBoardRender->setSprite(allSignBoard[d]);
 }
 
 void Level2::OnCompleteRinse(float progress) {

@@ -45,14 +45,14 @@ void Level7::stopListening() {
 }
 
 void Level7::Change() {
-  const int r = GetRandomNumber(0, static_cast<int>(allPlates.size()));
-  ResetDesignEvent(r);
+  const int r = nextDesign(static_cast<int>(allPlates.size()));
+  if (r < 0) return;
   const auto d = static_cast<size_t>(r);
   for (size_t i = 0; i < allPlates.size(); ++i)
     if (allPlates[i]) allPlates[i]->setActive(i == d);
   for (size_t i = 0; i < allDirtLayers.size(); ++i)
     if (allDirtLayers[i]) allDirtLayers[i]->setActive(i == d);
-  if (r < 0 || d >= allDirtLayers.size() || !allDirtLayers[d]) return;
+  if (d >= allDirtLayers.size() || !allDirtLayers[d]) return;
   auto* mask = allDirtLayers[d]->getComponent<ef::EraseMask>();
   if (!mask) return;
   if (d < allDirtSprites.size() && allDirtSprites[d]) mask->setSprite(allDirtSprites[d]);
