@@ -22,21 +22,10 @@ void Level4FireToolEnd::start() {
   listen();
 }
 
-void Level4FireToolEnd::onDisable() { stopListening(); }
-void Level4FireToolEnd::onDestroy() { stopListening(); }
+void Level4FireToolEnd::onDisable() { progress_.stop(); }
+void Level4FireToolEnd::onDestroy() { progress_.stop(); }
 
-void Level4FireToolEnd::listen() {
-  if (heard_ == _scratchCard && progressId_) return;
-  stopListening();
-  heard_ = _scratchCard;
-  if (heard_) progressId_ = heard_->onProgress.subscribe([this](float f) { OnCompleteBurn(f); });
-}
-
-void Level4FireToolEnd::stopListening() {
-  if (heard_ && progressId_) heard_->onProgress.unsubscribe(progressId_);
-  heard_ = nullptr;
-  progressId_ = 0;
-}
+void Level4FireToolEnd::listen() { progress_.listen(_scratchCard, [this](float f) { OnCompleteBurn(f); }); }
 
 void Level4FireToolEnd::ChangeBoard() {
   Level* l = level();

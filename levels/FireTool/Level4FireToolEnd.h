@@ -15,11 +15,11 @@
 //    as well.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "core/level.h"
 #include "engine/component.h"
+#include "engine/erase_listener.h"
 #include "engine/erase_mask.h"
 #include "engine/render.h"
 
@@ -54,11 +54,9 @@ class Level4FireToolEnd : public ef::Component {
 
  private:
   void listen();
-  void stopListening();
   bool designShown_ = false;
   bool started_ = false;
-  ef::EraseMask* heard_ = nullptr;
-  uint64_t progressId_ = 0;
+  ef::EraseListener progress_;
 };
 
 }  // namespace everyfix

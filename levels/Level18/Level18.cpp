@@ -25,21 +25,10 @@ void Level18::start() {
   listen();
 }
 
-void Level18::onDisable() { stopListening(); }
-void Level18::onDestroy() { stopListening(); }
+void Level18::onDisable() { progress_.stop(); }
+void Level18::onDestroy() { progress_.stop(); }
 
-void Level18::listen() {
-  if (heard_ == _script && progressId_) return;
-  stopListening();
-  heard_ = _script;
-  if (heard_) progressId_ = heard_->onProgress.subscribe([this](float f) { OnCompleteRinse(f); });
-}
-
-void Level18::stopListening() {
-  if (heard_ && progressId_) heard_->onProgress.unsubscribe(progressId_);
-  heard_ = nullptr;
-  progressId_ = 0;
-}
+void Level18::listen() { progress_.listen(_script, [this](float f) { OnCompleteRinse(f); }); }
 
 void Level18::ChangeShirts() {
   const int r = nextDesign(static_cast<int>(allShirts.size()));

@@ -17,10 +17,10 @@
 //    of the hundreds of reports of an ironing.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "core/level.h"
+#include "engine/erase_listener.h"
 #include "engine/erase_mask.h"
 #include "engine/render.h"
 
@@ -57,12 +57,10 @@ class Level18 : public Level {
 
  private:
   void listen();
-  void stopListening();
   bool designShown_ = false;
   bool started_ = false;
   int loggedPercent_ = -1;
-  ef::EraseMask* heard_ = nullptr;
-  uint64_t progressId_ = 0;
+  ef::EraseListener progress_;
 };
 
 }  // namespace everyfix

@@ -26,21 +26,10 @@ void Level2::start() {
   listen();
 }
 
-void Level2::onDisable() { stopListening(); }
-void Level2::onDestroy() { stopListening(); }
+void Level2::onDisable() { progress_.stop(); }
+void Level2::onDestroy() { progress_.stop(); }
 
-void Level2::listen() {
-  if (heard_ == _script && progressId_) return;
-  stopListening();
-  heard_ = _script;
-  if (heard_) progressId_ = heard_->onProgress.subscribe([this](float f) { OnCompleteRinse(f); });
-}
-
-void Level2::stopListening() {
-  if (heard_ && progressId_) heard_->onProgress.unsubscribe(progressId_);
-  heard_ = nullptr;
-  progressId_ = 0;
-}
+void Level2::listen() { progress_.listen(_script, [this](float f) { OnCompleteRinse(f); }); }
 
 void Level2::swapScenario(int to) {
   if (signBoardRender) signBoardRender->object().setActive(false);

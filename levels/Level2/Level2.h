@@ -20,12 +20,12 @@
 //  - `sounds` holds every running sound of the level; the win hides it, which silences them.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "core/level.h"
 #include "core/scenario_row.h"
+#include "engine/erase_listener.h"
 #include "engine/erase_mask.h"
 #include "engine/render.h"
 
@@ -80,13 +80,11 @@ class Level2 : public Level {
   /// The mask on `dirt` becomes the one in use, made from `picture`.
   void useMask(ef::Object* dirt, const ef::SpriteHandle& picture);
   void listen();
-  void stopListening();
 
   std::unique_ptr<ScenarioRow> row_;
   bool rowEnabled_ = false;
   bool started_ = false;
-  ef::EraseMask* heard_ = nullptr;
-  uint64_t progressId_ = 0;
+  ef::EraseListener progress_;
 };
 
 }  // namespace everyfix

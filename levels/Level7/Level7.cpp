@@ -28,21 +28,10 @@ void Level7::start() {
   listen();
 }
 
-void Level7::onDisable() { stopListening(); }
-void Level7::onDestroy() { stopListening(); }
+void Level7::onDisable() { progress_.stop(); }
+void Level7::onDestroy() { progress_.stop(); }
 
-void Level7::listen() {
-  if (heard_ == _script && progressId_) return;
-  stopListening();
-  heard_ = _script;
-  if (heard_) progressId_ = heard_->onProgress.subscribe([this](float f) { OnCompleteRinse(f); });
-}
-
-void Level7::stopListening() {
-  if (heard_ && progressId_) heard_->onProgress.unsubscribe(progressId_);
-  heard_ = nullptr;
-  progressId_ = 0;
-}
+void Level7::listen() { progress_.listen(_script, [this](float f) { OnCompleteRinse(f); }); }
 
 void Level7::Change() {
   const int r = nextDesign(static_cast<int>(allPlates.size()));

@@ -17,10 +17,10 @@
 //  - The flick is a sequence on this component: the level ends when it finishes, once.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "core/level.h"
+#include "engine/erase_listener.h"
 #include "engine/erase_mask.h"
 #include "engine/render.h"
 #include "engine/sequence.h"
@@ -58,11 +58,9 @@ class Level7 : public Level {
  private:
   ef::Sequence flickSponge();
   void listen();
-  void stopListening();
   bool designShown_ = false;
   bool started_ = false;
-  ef::EraseMask* heard_ = nullptr;
-  uint64_t progressId_ = 0;
+  ef::EraseListener progress_;
 };
 
 }  // namespace everyfix
