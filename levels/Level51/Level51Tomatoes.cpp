@@ -109,7 +109,16 @@ void Level51Tomatoes::letFall() {
 }
 
 void Level51Tomatoes::onTriggerEnter(ef::Collider& other) {
-  if (!other.gameObject()->compareTag("jarTop") || !_script) return;
+  if (!other.gameObject()->compareTag("jarTop")) return;
+  if (mouthTouches_++ == 0) enterJar();
+}
+
+void Level51Tomatoes::onTriggerExit(ef::Collider& other) {
+  if (other.gameObject()->compareTag("jarTop") && mouthTouches_ > 0) --mouthTouches_;
+}
+
+void Level51Tomatoes::enterJar() {
+  if (!_script) return;
   if (_script->FallenTomatoes) object().setParent(_script->FallenTomatoes, true);
   _script->playSound(_script->jarSound);
   ++count;

@@ -13,6 +13,8 @@
 // Traps:
 //  - A tomato that meets the mouth while held falls from there at once (the hold ends): counted,
 //    it must not hang weightless under the finger.
+//  - Both circles meet the mouth: an entry counts when the first of them touches it (and the last
+//    to leave ends the stay), so one pass through the mouth is one entry.
 //  - `heldOrder` is scene data: level sprites stay below the interface's canvases.
 #pragma once
 
@@ -48,6 +50,7 @@ class Level51Tomatoes : public ef::Draggable {
   void onPointerDrag(const ef::PointerEvent& e) override;
   void onPointerUp(const ef::PointerEvent& e) override;
   void onTriggerEnter(ef::Collider& other) override;
+  void onTriggerExit(ef::Collider& other) override;
   void fields(ef::FieldVisitor& v) override;
 
   /// The solid circle (lands, piles up) and the trigger circle (presses, the jar's mouth).
@@ -57,6 +60,8 @@ class Level51Tomatoes : public ef::Draggable {
  private:
   void letFall();
   void stemBack();
+  void enterJar();
+  int mouthTouches_ = 0;  // own colliders touching the jar's mouth
 };
 
 }  // namespace everyfix
