@@ -32,17 +32,7 @@ void Level36::ResetWindow() {
   isDragWaterGun = true;
 }
 
-void Level36::levelCleared() {
-  if (clearing_ || ended()) return;
-  clearing_ = true;
-  Level::stopVibration();
-  if (isSimple()) {
-    invoke("ShowLevelCompleteDialogue", completeDelay, [this] { markCleared(); });
-  } else {
-    markCleared();
-    invoke("ResetLevel", resetDelay, [this] { ResetLevel(); });
-  }
-}
+void Level36::levelCleared() { clearAfter(completeDelay, resetDelay); }
 
 void Level36::fields(ef::FieldVisitor& v) {
   Level::fields(v);

@@ -46,9 +46,6 @@ class Level36 : public Level {
 
   /// The remainder of this visit: 0..2, but never one that picks no window of `windowCount`.
   static int pickRemainder(int windowCount, ef::Random& random);
-
- private:
-  bool clearing_ = false;
 };
 
 }  // namespace everyfix

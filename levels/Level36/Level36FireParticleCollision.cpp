@@ -58,7 +58,7 @@ void Level36FireParticleCollision::putOut(Level36Fire& flame) {
 
 void Level36FireParticleCollision::celebrate() {
   Level36& level = *_script;
-  if (level.ended()) return;
+  if (level.clearing() || level.ended()) return;
   level.isDragWaterGun = false;
   if (level.waterSpray) level.waterSpray->stop();
   if (level.waterGunSound) level.waterGunSound->stop();

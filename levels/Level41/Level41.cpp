@@ -84,17 +84,7 @@ bool Level41::candyIn() {
   return true;
 }
 
-void Level41::levelCleared() {
-  if (clearing_ || ended()) return;
-  clearing_ = true;
-  Level::stopVibration();
-  if (isSimple()) {
-    invoke("ShowLevelCompleteDialogue", completeDelay, [this] { markCleared(); });
-  } else {
-    markCleared();
-    invoke("ResetLevel", resetDelay, [this] { ResetLevel(); });
-  }
-}
+void Level41::levelCleared() { clearAfter(completeDelay, resetDelay); }
 
 void Level41::fields(ef::FieldVisitor& v) {
   Level::fields(v);

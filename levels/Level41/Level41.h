@@ -82,7 +82,6 @@ class Level41 : public Level {
   std::unique_ptr<ScenarioRow> row_;
   bool rowEnabled_ = false;
   bool erupted_ = false;
-  bool clearing_ = false;
   int design_ = -1;
 };
 

@@ -34,16 +34,7 @@ void Level51::tomatoIn() {
   if (tomatoesCount == tomatoesToWin) levelCleared();
 }
 
-void Level51::levelCleared() {
-  if (clearing_ || ended()) return;
-  clearing_ = true;
-  if (isSimple()) {
-    invoke("ShowLevelCompleteDialogue", completeDelay, [this] { markCleared(); });
-  } else {
-    markCleared();
-    invoke("ResetLevel", resetDelay, [this] { ResetLevel(); });
-  }
-}
+void Level51::levelCleared() { clearAfter(completeDelay, resetDelay); }
 
 void Level51::fields(ef::FieldVisitor& v) {
   Level::fields(v);

@@ -43,7 +43,6 @@ class Level51 : public Level {
 
  private:
   ef::Sequence FirstTimeAnimation();
-  bool clearing_ = false;
 };
 
 }  // namespace everyfix
