@@ -3,6 +3,7 @@
 #include "core/ads_timer.h"
 #include "core/game_host.h"
 #include "core/game_manager.h"
+#include "core/hint_picture.h"
 #include "core/level_manager.h"
 #include "core/saved_values.h"
 #include "engine/engine.h"
@@ -36,6 +37,14 @@ int Level::GetRandomNumber(int /*min*/, int max) {
 
 void Level::ResetDesignEvent(int n) { GameEvents::designShown(GameManager::Instance().GetLevelNumber(), n); }
 
+int Level::nextDesign(int count) {
+  if (count <= 0) return -1;
+  const int r = GetRandomNumber(0, count);
+  const int design = r >= 0 && r < count ? r : 0;
+  ResetDesignEvent(design);
+  return design;
+}
+
 void Level::ResetLevelWithAd() {
   GameHost& host = GameHost::current();
   // The player chose to leave: that scene change wins over any restart the level had planned.
@@ -67,6 +76,19 @@ bool Level::markCleared() {
   return true;
 }
 
+bool Level::clearAfter(float completeDelay, float resetDelay) {
+  if (clearing_ || ended_) return false;
+  clearing_ = true;
+  stopVibration();
+  if (isSimple()) {
+    invoke("ShowLevelCompleteDialogue", completeDelay, [this] { markCleared(); });
+  } else {
+    markCleared();
+    invoke("ResetLevel", resetDelay, [this] { ResetLevelWithAd(); });
+  }
+  return true;
+}
+
 bool Level::markFailed() {
   if (!endOnce()) return false;
   ShowLevelFailDialogue();
@@ -89,6 +111,8 @@ ef::Object* Level::dropTargetOf(const ef::Object& target) { return GameHost::cur
 
 bool Level::restartPacingFlag() { return AdsTimer::CanShowAd(); }
 
+bool Level::capturingHint() { return HintPictures::capturing(); }
+
 bool Level::isSimple() {
   const auto& gm = GameManager::Instance();
   return gm.isSimpleLevelSelection || gm.isBundleLevelMode;
@@ -107,5 +131,9 @@ void Level::fields(ef::FieldVisitor& v) {
   v.field("isLevelFailed", isLevelFailed);
   v.field("hintSp", hintSp);
 }
+
+// A template's root may carry the base itself: a level with no class of its own ends through its
+// own components (markCleared on the root's Level).
+EF_REGISTER_COMPONENT(Level);
 
 }  // namespace everyfix

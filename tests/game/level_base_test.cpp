@@ -3,6 +3,7 @@
 
 #include "core/level_catalogue.h"
 #include "core/pref_keys.h"
+#include "presentation/vibration.h"
 
 using namespace everyfix;
 using everyfix::testing::FlowFixture;
@@ -45,6 +46,24 @@ TEST_F(LevelBase, DesignCounterIsKeptPerRootObjectName) {
   EXPECT_EQ(ef::Prefs::getInt("LevelB"), 2);
 }
 
+TEST_F(LevelBase, NextDesignCyclesInsideTheDesignsAndReportsEachOne) {
+  gm().selectedLevel = 6;
+  struct Case {
+    int saved;  // the counter as stored before the visit; -1: none yet
+    int count;
+    int shown;  // -1: none
+  };
+  for (const Case c : {Case{-1, 3, 1}, {2, 3, 2}, {0, 3, 0}, {7, 3, 0}, {-5, 3, 0}, {4, 0, -1}}) {
+    SCOPED_TRACE(::testing::Message() << "saved " << c.saved << ", designs " << c.count);
+    rec().clear();
+    if (c.saved < -1 || c.saved >= 0) ef::Prefs::setInt("Designs", c.saved);
+    else ef::Prefs::deleteKey("Designs");
+    EXPECT_EQ(bare("Designs")->nextDesign(c.count), c.shown);
+    EXPECT_EQ(rec().count(EventKind::Design, "level_7_reset_" + std::to_string(c.shown)), c.shown < 0 ? 0u : 1u);
+    EXPECT_EQ(rec().count(EventKind::Design), c.shown < 0 ? 0u : 1u);
+  }
+}
+
 TEST_F(LevelBase, ResetDesignEventNamesTheLevelForPeople) {
   gm().selectedLevel = 6;  // scenario arrangement: the level number is the selected level
   bare("L")->ResetDesignEvent(2);
@@ -64,6 +83,39 @@ TEST_F(LevelBase, FirstEndingOfARunWins) {
   EXPECT_EQ(LevelOutcome::completions, 1);
   EXPECT_EQ(LevelOutcome::failures, 0);
   EXPECT_FALSE(ui()->levelFailDialogue->activeInHierarchy());
+}
+
+TEST_F(LevelBase, TheTimedEndingRunsOnceInEitherArrangement) {
+  struct Case {
+    bool simple;
+    double completedAt;  // seconds from the call to the success
+  };
+  for (const Case c : {Case{true, 0.5}, {false, 0}}) {
+    SCOPED_TRACE(c.simple);
+    LevelOutcome::reset();
+    enterSelected(4, c.simple);
+    pacingFlag(false);  // a restart reloads at once
+    Level* l = level();
+    MyVibrator::Play(VibrationType::rigid, true);
+    EXPECT_TRUE(l->clearAfter(0.5f, 1.0f));
+    EXPECT_FALSE(MyVibrator::instance->isVibContinued) << "any vibration stops";
+    EXPECT_FALSE(l->clearAfter(0.5f, 1.0f));
+    if (c.completedAt > 0) {
+      seconds(0.45);
+      EXPECT_FALSE(l->isLevelCleared);
+      seconds(0.1);
+    }
+    EXPECT_TRUE(l->isLevelCleared);
+    EXPECT_FALSE(l->clearAfter(0.5f, 1.0f));
+    if (!c.simple) {
+      seconds(0.9);
+      EXPECT_EQ(level(), l) << "the restart comes a second after the success";
+      seconds(0.2);
+      EXPECT_NE(level(), l);
+    }
+    seconds(4);
+    EXPECT_EQ(LevelOutcome::completions, 1);
+  }
 }
 
 TEST_F(LevelBase, ScenarioSuccessIsCountedWithoutTheCompletionSequence) {
