@@ -36,9 +36,8 @@ void Level15::placeScenario() {
     glass->setPosition(glassSpot->position());
     glass->setRotation(glassSpot->rotation());
   }
-  const int design = GetRandomNumber(0, static_cast<int>(allBalls.size()));
-  ResetDesignEvent(design);
-  if (ballRen && design >= 0 && design < static_cast<int>(allBalls.size())) ballRen->setSprite(allBalls[design]);
+  const int design = nextDesign(static_cast<int>(allBalls.size()));
+  if (ballRen && design >= 0) ballRen->setSprite(allBalls[design]);
 }
 
 void Level15::refreshCounter() {

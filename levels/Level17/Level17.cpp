@@ -39,9 +39,8 @@ int Level17::FruitsOf(int design) { return design == 0 ? 5 : design == 1 ? 9 : 1
 void Level17::ChangeFruits() {
   for (ef::Object* t : differentTrees)
     if (t) t->setActive(false);
-  const int r = GetRandomNumber(0, static_cast<int>(differentTrees.size()));
-  ResetDesignEvent(r);
-  if (r >= 0 && r < static_cast<int>(differentTrees.size()) && differentTrees[r]) differentTrees[r]->setActive(true);
+  const int r = nextDesign(static_cast<int>(differentTrees.size()));
+  if (r >= 0 && differentTrees[r]) differentTrees[r]->setActive(true);
   maxFruits = FruitsOf(r);
 }
 

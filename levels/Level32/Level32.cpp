@@ -10,8 +10,7 @@ void Level32::start() {
 }
 
 void Level32::ChangeCradles() {
-  const int design = GetRandomNumber(0, static_cast<int>(allCradle.size()));
-  ResetDesignEvent(design);
+  const int design = nextDesign(static_cast<int>(allCradle.size()));
   auto show = [design](ef::SpriteRenderer* r, const std::vector<ef::SpriteHandle>& pictures) {
     if (r && design >= 0 && design < static_cast<int>(pictures.size())) r->setSprite(pictures[design]);
   };
