@@ -9,6 +9,8 @@
 //   levels tests/scripts/test_levels.json   # these level lists for the rest of the script
 //   level clear           # the running level reaches its success, as if the player solved it
 //   level fail            # ... or its failure
+//   solve                 # the level on show, played by its own simple solution
+//   until level running   # a level is on show and its run has not ended (the next one, say)
 //
 // `level clear` goes the level's own way: in the main sequence (and an extra set) its success
 // runs the level's completion (its own ending, then the completion sequence); in scenario play
@@ -19,9 +21,12 @@
 // needs particular levels at particular places (the test level at place 11, say) installs lists
 // of its own with `levels`, so it never depends on what the game's list file holds where.
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "core/game_manager.h"
 #include "core/level.h"
@@ -29,6 +34,7 @@
 #include "core/level_manager.h"
 #include "engine/driver.h"
 #include "engine/script_runner.h"
+#include "engine/time.h"
 
 namespace everyfix {
 
@@ -64,6 +70,45 @@ Level& runningLevel() {
   LevelManager* lm = LevelManager::instance;
   if (!lm || !lm->curLevelComponent) throw ef::ScriptError("no level is running");
   return *lm->curLevelComponent;
+}
+
+// The class of the level on show, as its list names it (a design after ':' left out).
+std::string runningLevelClass() {
+  LevelManager* lm = LevelManager::instance;
+  if (!lm || !lm->curLevelComponent) throw ef::ScriptError("no level is running");
+  const auto& gm = GameManager::Instance();
+  const auto& list = gm.isBundleLevelMode ? lm->bundleLevels : lm->levels;
+  const int at = gm.isBundleLevelMode ? gm.bundleLevelNumber : lm->curLevelNumber;
+  if (at < 0 || at >= static_cast<int>(list.size())) throw ef::ScriptError("the level on show is in no list");
+  return LevelCatalogue::className(list[at]);
+}
+
+// The moves of a level's simple solution, as `solve` plays them inside a longer script: what
+// follows its `play` line, up to a second `play` or `bundle`, without the lines that set up
+// saved values, lists or screenshots, or check the progress (the longer script owns those).
+std::string solutionMoves(const std::string& text) {
+  std::istringstream in(text);
+  std::string line, out;
+  bool started = false;
+  while (std::getline(in, line)) {
+    auto words = ef::splitScriptLine(line);
+    if (words.empty()) {
+      out += '\n';
+      continue;
+    }
+    const std::string& w = words[0];
+    const bool entry = w == "play" || w == "bundle";
+    if (entry && started) break;
+    if (entry) {
+      started = true;
+      out += '\n';
+      continue;
+    }
+    const bool setup = w == "pref" || w == "levels" || w == "screenshot" ||
+                       (w == "expect" && words.size() > 1 && (words[1] == "pref" || words[1] == "unset"));
+    out += started && !setup ? line + '\n' : std::string("\n");  // keeps the line numbers
+  }
+  return out;
 }
 
 void addFlowCommands(ef::ScriptDriver& d) {
@@ -109,11 +154,40 @@ void addFlowCommands(ef::ScriptDriver& d) {
     gm.camefromLevelSelection = true;
     enterLevels(d);
   });
+  // The level on show, played by the moves of its own simple solution until it is cleared; the
+  // logs are cleared first, as the solution's own `play` would. The solution's later lines (what
+  // it checks after the win) are left out: the longer script goes on with the game's flow.
+  d.addCommand("solve", [&d](const ef::ScriptArgs&) {
+    const std::string cls = runningLevelClass();
+    const LevelInfo* info = LevelRegistry::instance().find(cls);
+    if (!info) throw ef::ScriptError("no level class '" + cls + "' is built");
+    const std::filesystem::path file = std::filesystem::path(EVERYFIX_ASSET_DIR) / info->solveSimplePath();
+    std::ifstream in(file);
+    if (!in) throw ef::ScriptError("no solution for " + cls + " (" + file.string() + ")");
+    std::stringstream text;
+    text << in.rdbuf();
+    if (d.hooks().clearLogs) d.hooks().clearLogs();
+    const double start = ef::Time::unscaledTime();
+    const bool cleared = d.include(solutionMoves(text.str()), info->solveSimplePath(),
+                                   [] { return LevelOutcome::completions > 0; });
+    if (!cleared) throw ef::ScriptError("the solution of " + cls + " ran out without clearing it");
+    // A level cleared while the finger is still down: the player lifts it before the next one.
+    if (d.pointerHeld()) d.include("release", "solve");
+    char took[96];
+    std::snprintf(took, sizeof took, " cleared after %.1f s of play", ef::Time::unscaledTime() - start);
+    d.out("solve: " + cls + took);
+  });
   // What the levels reported is a log like the others: `clear logs` forgets it too.
   d.addLogClearer([] { LevelOutcome::reset(); });
   d.addCondition("level", [](const ef::ScriptArgs& a, std::string& why) {
+    if (a.has(1) && a[1] == "running") {
+      LevelManager* lm = LevelManager::instance;
+      const bool running = lm && lm->curLevelComponent && !lm->curLevelComponent->ended();
+      why = running ? "a level is running" : "no level is running, or its run has ended";
+      return running;
+    }
     if (!a.has(1) || (a[1] != "completed" && a[1] != "failed"))
-      throw ef::ScriptError("use: level completed|failed [count N]");
+      throw ef::ScriptError("use: level completed|failed [count N] | level running");
     const int n = a[1] == "completed" ? LevelOutcome::completions : LevelOutcome::failures;
     why = "level " + a[1] + " " + std::to_string(n) + " times";
     return a.hasWord("count") ? n == static_cast<int>(a.option("count", 0)) : n > 0;

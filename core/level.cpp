@@ -39,6 +39,10 @@ void Level::ResetDesignEvent(int n) { GameEvents::designShown(GameManager::Insta
 
 int Level::nextDesign(int count) {
   if (count <= 0) return -1;
+  if (placedDesign_ >= 0) {
+    ResetDesignEvent(placedDesign_ % count);
+    return placedDesign_ % count;
+  }
   const int r = GetRandomNumber(0, count);
   const int design = r >= 0 && r < count ? r : 0;
   ResetDesignEvent(design);

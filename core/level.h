@@ -69,8 +69,14 @@ class Level : public ef::Component {
   /// The design cycle in one call, for a level with `count` designs: the next design from the
   /// counter (GetRandomNumber), kept inside 0..count−1 (a counter saved when the level had more
   /// designs starts again at 0), reported with ResetDesignEvent. −1, and nothing reported, when
-  /// count is 0.
+  /// count is 0. A level whose place names a design ("Level9:2") always answers that one.
   int nextDesign(int count);
+  /// The design the place being loaded names, or −1: set by the level manager around the
+  /// instantiation of a level, taken by the level when it is made.
+  static inline int placedDesign = -1;
+  /// Whether this visit picks a design: in scenario play (the design cycle), and wherever the
+  /// level's place names one. The main sequence otherwise plays the level's first look.
+  bool choosesDesign() const { return !isSimple() || placedDesign_ >= 0; }
   /// Restarts the level: nothing while the player is leaving (home/back); through the loading
   /// panel when the restart-pacing flag is up (and the flag goes down); else a reload at once.
   /// Only the first call of a run restarts: a second one during the loading panel is ignored.
@@ -120,6 +126,7 @@ class Level : public ef::Component {
   void fields(ef::FieldVisitor& v) override;
 
  private:
+  int placedDesign_ = placedDesign;
   bool ended_ = false;
   bool restarting_ = false;
   bool clearing_ = false;

@@ -73,7 +73,7 @@ std::vector<std::string> unbuiltNames(const LevelLists& l) {
   std::vector<std::string> out;
   auto check = [&out](const std::vector<std::string>& list) {
     for (const std::string& n : list)
-      if (!LevelRegistry::instance().find(n) && std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+      if (!LevelRegistry::instance().find(LevelCatalogue::className(n)) && std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
   };
   check(l.main);
   for (const auto& set : l.bundles) check(set);
@@ -143,12 +143,26 @@ const std::vector<std::string>& LevelCatalogue::challenges() { return lists().ch
 
 const LevelInfo* LevelCatalogue::at(const std::vector<std::string>& list, int index) {
   if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
-  return LevelRegistry::instance().find(list[index]);
+  return LevelRegistry::instance().find(className(list[index]));
+}
+
+std::string LevelCatalogue::className(const std::string& place) { return place.substr(0, place.find(':')); }
+
+int LevelCatalogue::designOf(const std::string& place) {
+  const size_t colon = place.find(':');
+  if (colon == std::string::npos || colon + 1 >= place.size() || place.size() - colon > 4) return -1;
+  int n = 0;
+  for (size_t i = colon + 1; i < place.size(); ++i) {
+    if (place[i] < '0' || place[i] > '9') return -1;
+    n = n * 10 + (place[i] - '0');
+  }
+  return n;
 }
 
 int LevelCatalogue::mainIndexOf(const std::string& name) {
   const auto& l = mainSequence();
   auto it = std::find(l.begin(), l.end(), name);
+  if (it == l.end()) it = std::find_if(l.begin(), l.end(), [&](const std::string& p) { return className(p) == name; });
   return it == l.end() ? -1 : static_cast<int>(it - l.begin());
 }
 

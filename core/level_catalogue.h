@@ -8,6 +8,9 @@
 //    exactly as for an index past the end, and the flow sends the player to the level selection.
 //  - A missing or broken list file leaves every list empty (one log line names the file): the
 //    game still starts, and every level place sends the player to the level selection.
+//  - A place may name a design of a level: "Level9:2" is Level9 in its third design (the level's
+//    own design choice, nextDesign, then answers 2). An extra set can so hold a level of the main
+//    sequence in another look. A design the level does not have wraps round to one it has.
 //  - Tests and scripts that need particular levels at particular places install lists of their
 //    own with LevelCatalogue::Scoped; nothing may rely on what the game's file holds where.
 #pragma once
@@ -44,7 +47,11 @@ struct LevelCatalogue {
   static const LevelInfo* at(const std::vector<std::string>& list, int index);
   static const LevelInfo* mainLevel(int index) { return at(mainSequence(), index); }
   static const LevelInfo* bundleLevel(int set, int index) { return at(bundle(set), index); }
-  /// First main-sequence index holding `name`, or -1.
+  /// The level class a place names ("Level9:2" → "Level9").
+  static std::string className(const std::string& place);
+  /// The design a place names ("Level9:2" → 2), or −1 when it names none (or not a number).
+  static int designOf(const std::string& place);
+  /// First main-sequence index holding `name` (a class, any design; or a place's exact text), or -1.
   static int mainIndexOf(const std::string& name);
 
   /// Reads a list file: {"main": [...], "bundles": [[...], ...], "challenges": [...]}, comments

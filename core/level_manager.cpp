@@ -54,8 +54,13 @@ bool LevelManager::LoadLevel() {
   auto& gm = GameManager::Instance();
   levels = LevelCatalogue::mainSequence();
   const LevelInfo* info = nullptr;
+  int design = -1;
+  auto designAt = [](const std::vector<std::string>& list, int i) {
+    return i >= 0 && i < static_cast<int>(list.size()) ? LevelCatalogue::designOf(list[i]) : -1;
+  };
   if (directLoadLevel) {
     info = LevelCatalogue::at(levels, curLevelNumber);
+    design = designAt(levels, curLevelNumber);
   } else if (!gm.isBundleLevelMode) {
     curLevelNumber = gm.isSimpleLevelSelection && !gm.camefromLevelSelection
                          ? saved::getInt(keys::kLevelNumber, 0)
@@ -64,11 +69,16 @@ bool LevelManager::LoadLevel() {
     GameHost::current().setLevelText(std::to_string(curLevelNumber + 1));
     announceChapter();
     info = LevelCatalogue::at(levels, curLevelNumber);
+    design = designAt(levels, curLevelNumber);
   } else {
     bundleLevels = LevelCatalogue::bundle(gm.bundleNumber);
     info = LevelCatalogue::at(bundleLevels, gm.bundleLevelNumber);
+    design = designAt(bundleLevels, gm.bundleLevelNumber);
   }
-  if (!instantiateLevel(info)) {
+  Level::placedDesign = design;  // taken by the level as it is made
+  const bool made = instantiateLevel(info);
+  Level::placedDesign = -1;
+  if (!made) {
     // Past the end of a list (or a place whose level is not built): the selection, not a blank.
     ef::logLine("No level at this place; back to the level selection");
     loadNow("LevelSelection");

@@ -228,10 +228,12 @@ void ScriptDriver::registerBuiltins() {
     input_.push({PlatformEvent::Type::PointerMove, p});
     input_.push({PlatformEvent::Type::PointerDown, p});
     pointer_ = p;
+    held_ = true;
     stepFrames(1);
   });
   addCommand("release", [this](const ScriptArgs&) {
     input_.push({PlatformEvent::Type::PointerUp, pointer_});
+    held_ = false;
     stepFrames(1);
   });
   addCommand("tap", [this](const ScriptArgs& a) {
@@ -426,6 +428,37 @@ void ScriptDriver::execute(const ScriptArgs& a, int line) {
   auto it = commands_.find(a[0]);
   if (it == commands_.end()) throw ScriptError("unknown command '" + a[0] + "'");
   it->second(a);
+}
+
+bool ScriptDriver::include(const std::string& text, const std::string& name, const std::function<bool()>& done) {
+  const std::string outerName = name_;
+  const int outerLine = line_;
+  std::istringstream in(text);
+  std::string lineText;
+  int line = 0;
+  bool reached = false;
+  name_ = name;
+  try {
+    while (!reached && std::getline(in, lineText)) {
+      ++line;
+      line_ = line;
+      auto words = splitScriptLine(lineText);
+      if (words.empty()) continue;
+      execute(ScriptArgs(words), line);
+      reached = done && done();
+    }
+  } catch (const ScriptNumberError& e) {
+    name_ = outerName;
+    line_ = outerLine;
+    throw ScriptNumberError(name + ":" + std::to_string(line) + ": " + e.what());
+  } catch (const ScriptError& e) {
+    name_ = outerName;
+    line_ = outerLine;
+    throw ScriptError(name + ":" + std::to_string(line) + ": " + e.what());
+  }
+  name_ = outerName;
+  line_ = outerLine;
+  return reached;
 }
 
 int ScriptDriver::runFile(const std::string& path) {

@@ -104,8 +104,14 @@ class ScriptDriver {
   /// Returns 0 only when nothing failed and the script ran to its end.
   int runFile(const std::string& path);
   int runText(const std::string& text, const std::string& name = "script");
+  /// Plays the lines of another script inside the running one (its expectations count with the
+  /// script's own) until `done` holds after a line or the lines run out. Returns whether `done`
+  /// held. A ScriptError names the other script and its line.
+  bool include(const std::string& text, const std::string& name, const std::function<bool()>& done = {});
 
   int passed() const { return passed_; }
+  /// A `press` is not yet released.
+  bool pointerHeld() const { return held_; }
   int failed() const { return failed_; }
   /// Where failures and `say` lines go (default standard output).
   std::function<void(const std::string&)> out;
@@ -136,6 +142,7 @@ class ScriptDriver {
   std::map<std::string, Command> commands_;
   std::map<std::string, Condition> conditions_;
   Vec2 pointer_{540, 960};
+  bool held_ = false;
   int passed_ = 0, failed_ = 0;
   int line_ = 0;
   std::string name_;

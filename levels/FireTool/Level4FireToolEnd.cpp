@@ -12,7 +12,7 @@ void Level4FireToolEnd::onEnable() {
   // Once per visit: a restart builds the level afresh, and a second design step would skip one.
   if (!designShown_) {
     designShown_ = true;
-    if (!Level::isSimple()) ChangeBoard();
+    if (level() && level()->choosesDesign()) ChangeBoard();
   }
   if (started_) listen();
 }

@@ -8,7 +8,7 @@ namespace everyfix {
 
 void Level14::onEnable() {
   // Once per visit: a restart builds the level afresh.
-  if (designChosen_ || isSimple()) return;
+  if (designChosen_ || !choosesDesign()) return;
   designChosen_ = true;
   ChangeCandles();
 }

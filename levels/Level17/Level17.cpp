@@ -20,7 +20,7 @@ int coconutsUnder(const ef::Object& o) {
 }  // namespace
 
 void Level17::start() {
-  if (!isSimple()) ChangeFruits();
+  if (choosesDesign()) ChangeFruits();
   fitToTree();
   playSound(bgSound);
 }

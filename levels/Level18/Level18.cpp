@@ -15,7 +15,7 @@ void Level18::onEnable() {
   // Once per visit: a restart builds the level afresh, and a second design step would skip one.
   if (!designShown_) {
     designShown_ = true;
-    if (!isSimple()) ChangeShirts();
+    if (choosesDesign()) ChangeShirts();
   }
   if (started_) listen();
 }

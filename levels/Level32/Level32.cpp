@@ -6,7 +6,7 @@
 namespace everyfix {
 
 void Level32::start() {
-  if (!isSimple()) ChangeCradles();
+  if (choosesDesign()) ChangeCradles();
 }
 
 void Level32::ChangeCradles() {

@@ -18,7 +18,7 @@ void Level7::onEnable() {
   // Once per visit: a restart builds the level afresh, and a second design step would skip one.
   if (!designShown_) {
     designShown_ = true;
-    if (!isSimple()) Change();
+    if (choosesDesign()) Change();
   }
   if (started_) listen();
 }
