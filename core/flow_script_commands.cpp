@@ -32,6 +32,7 @@
 #include "core/level.h"
 #include "core/level_catalogue.h"
 #include "core/level_manager.h"
+#include "engine/asset_path.h"
 #include "engine/driver.h"
 #include "engine/script_runner.h"
 #include "engine/time.h"
@@ -117,7 +118,7 @@ void addFlowCommands(ef::ScriptDriver& d) {
   d.addCommand("levels", [lists](const ef::ScriptArgs& a) {
     if (!a.has(1)) throw ef::ScriptError("use: levels FILE (a level list file, relative to the asset folder)");
     std::string error;
-    auto read = LevelCatalogue::read(std::filesystem::path(EVERYFIX_ASSET_DIR) / a[1], error);
+    auto read = LevelCatalogue::read(ef::assetRoot() / a[1], error);
     if (!read) throw ef::ScriptError(error);
     lists->emplace(std::move(*read));
   });
@@ -161,7 +162,7 @@ void addFlowCommands(ef::ScriptDriver& d) {
     const std::string cls = runningLevelClass();
     const LevelInfo* info = LevelRegistry::instance().find(cls);
     if (!info) throw ef::ScriptError("no level class '" + cls + "' is built");
-    const std::filesystem::path file = std::filesystem::path(EVERYFIX_ASSET_DIR) / info->solveSimplePath();
+    const std::filesystem::path file = ef::assetRoot() / info->solveSimplePath();
     std::ifstream in(file);
     if (!in) throw ef::ScriptError("no solution for " + cls + " (" + file.string() + ")");
     std::stringstream text;

@@ -12,6 +12,7 @@
 
 #include "core/game_manager.h"
 #include "core/level_registry.h"
+#include "engine/asset_path.h"
 #include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/camera.h"
@@ -36,7 +37,7 @@ constexpr int kLevelCanvasOrder = -10;
 
 bool g_capturing = false;
 std::string g_cacheDir;
-std::string g_bakedDir = EVERYFIX_BAKED_HINTS_DIR;
+std::optional<std::string> g_bakedDir;  // unset: the data location's (ef::bakedHintsRoot); empty: none
 
 std::string readText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -218,7 +219,7 @@ void drawMoves(ef::PixelImage& img, const std::vector<HintMove>& moves, const st
 }
 
 ef::PixelImage build(const LevelInfo& info) {
-  const fs::path assets(EVERYFIX_ASSET_DIR);
+  const fs::path assets = ef::assetRoot();
   const std::vector<HintMove> moves = parseMoves(readText(assets / info.solveSimplePath()));
   ef::PlatformConfig pc;
   pc.headless = true;
@@ -246,7 +247,7 @@ ef::PixelImage build(const LevelInfo& info) {
     engine.addSystem(std::make_unique<ef::ParticleSimulation>());
     ef::AudioSettings audio;  // silent, but clips named in the template must still load
     audio.output = ef::AudioOutput::None;
-    audio.assetRoot = EVERYFIX_ASSET_DIR;
+    audio.assetRoot = ef::assetRoot().string();
     engine.addSystem(std::make_unique<ef::AudioSystem>(audio));
     auto* render = engine.addSystem(std::make_unique<ef::RenderSystem>(engine, platform.get()));
     ef::Scene& s = engine.scene();
@@ -296,7 +297,7 @@ uint64_t fnv1a(const std::string& s, uint64_t h = 1469598103934665603ull) {
 }  // namespace
 
 std::string pathFor(const LevelInfo& info) {
-  const fs::path assets(EVERYFIX_ASSET_DIR);
+  const fs::path assets = ef::assetRoot();
   uint64_t h = fnv1a("hint-picture-2");  // bump when the drawing changes
   h = fnv1a(readText(assets / info.templatePath()), h);
   h = fnv1a(readText(assets / info.solveSimplePath()), h);
@@ -304,7 +305,8 @@ std::string pathFor(const LevelInfo& info) {
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
   const std::string name = info.name + "-" + hex + ".png";
   std::error_code ec;
-  if (!g_bakedDir.empty() && fs::exists(fs::path(g_bakedDir) / name, ec)) return (fs::path(g_bakedDir) / name).string();
+  const std::string baked = g_bakedDir ? *g_bakedDir : ef::bakedHintsRoot().string();
+  if (!baked.empty() && fs::exists(fs::path(baked) / name, ec)) return (fs::path(baked) / name).string();
   const fs::path file = fs::path(cacheDir()) / name;
   if (fs::exists(file, ec)) return file.string();
   ef::PixelImage img = build(info);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/asset_path.h"
 #include "engine/engine.h"
 
 namespace everyfix {
@@ -122,7 +123,7 @@ LevelLists LevelCatalogue::load(const std::filesystem::path& file) {
 }
 
 const LevelLists& LevelCatalogue::gameLists() {
-  static const LevelLists lists = load(std::filesystem::path(EVERYFIX_ASSET_DIR) / kFile);
+  static const LevelLists lists = load(ef::assetRoot() / kFile);
   return lists;
 }
 

@@ -13,6 +13,7 @@
 #include "core/level_catalogue.h"
 #include "core/pref_keys.h"
 #include "core/saved_values.h"
+#include "engine/asset_path.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
@@ -97,7 +98,7 @@ bool LevelManager::LoadLevel() {
 
 bool LevelManager::instantiateLevel(const LevelInfo* info) {
   if (!info) return false;
-  const std::filesystem::path assets(EVERYFIX_ASSET_DIR);
+  const std::filesystem::path assets = ef::assetRoot();
   try {
     curLevel = ef::instantiate(scene(), assets / info->templatePath(), levelParent, assets);
   } catch (const ef::SceneFileError& e) {

@@ -9,6 +9,7 @@
 #include "core/app_info.h"
 #include "core/game_boot.h"
 #include "engine/app.h"
+#include "engine/asset_path.h"
 #include "engine/store.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,10 @@ int main(int argc, char** argv) {
   if (!ef::parseOptions(args, options, error)) {
     std::fprintf(stderr, "everyfix: %s\n\n%s", error.c_str(), ef::usageText("everyfix").c_str());
     return 2;
+  }
+  if (options.version) {
+    std::printf("%s %s\n", everyfix::kGameName, everyfix::gameVersion());
+    return 0;
   }
   if (options.help) {
     std::printf("%s %s\n\n%s", everyfix::kGameName, everyfix::gameVersion(), ef::usageText("everyfix").c_str());
@@ -32,6 +37,15 @@ int main(int argc, char** argv) {
         if (commits >= after) std::raise(SIGKILL);
       };
   }
+
+  // The data beside an installed game, or the tree a game run from its build folder was built from.
+  std::string dataError;
+  const auto data = ef::locateData(ef::executableDir(), dataError);
+  if (!data) {
+    std::fprintf(stderr, "everyfix: %s\n", dataError.c_str());
+    return 1;
+  }
+  ef::useData(*data);
 
   everyfix::GameBoot boot(options);
   if (!boot.start()) return 1;

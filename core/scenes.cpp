@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/asset_path.h"
 #include "engine/engine.h"
 #include "engine/scene_file.h"
 
@@ -11,7 +12,7 @@ namespace everyfix {
 
 namespace {
 
-std::filesystem::path assetPath(const std::string& rel) { return std::filesystem::path(EVERYFIX_ASSET_DIR) / rel; }
+std::filesystem::path assetPath(const std::string& rel) { return ef::assetRoot() / rel; }
 
 // A scene made of several files, loaded in order: later files may refer to objects of earlier
 // ones by path. A file that is not there yet is skipped with a log line.
@@ -23,7 +24,7 @@ void registerComposedScene(ef::Engine& engine, const std::string& name, std::vec
         ef::logLine("Scene part missing: " + f);
         continue;
       }
-      ef::loadSceneFile(scene, path, std::filesystem::path(EVERYFIX_ASSET_DIR));
+      ef::loadSceneFile(scene, path, ef::assetRoot());
     }
   });
 }

@@ -1,3 +1,4 @@
+#include "engine/asset_path.h"
 #include "engine/app.h"
 
 #include <charconv>
@@ -94,6 +95,8 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
       o.frameJitter = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return false;
     } else if (a == "--screenshot") {
@@ -164,6 +167,7 @@ std::string usageText(const std::string& program) {
     << "  --remote-config FILE   remote values to fetch\n"
     << "  --settings FILE        settings file (default assets/settings.json)\n"
     << "  --cache-dir DIR        rendered art and sounds (default DATA-DIR/cache)\n"
+    << "  --version              the game's name and version\n"
     << "  --help                 this text\n";
   return s.str();
 }
@@ -203,7 +207,7 @@ int App::stopSignal() { return stopSignalSeen; }
 
 void App::installSystems() {
   Engine& e = *engine_;
-  const std::string assets = EVERYFIX_ASSET_DIR;
+  const std::string assets = assetRoot().string();
   // Phase order inside the frame follows the order of addition.
   auto* physics = e.addSystem(std::make_unique<PhysicsSystem>());
   e.addSystem(std::make_unique<TweenSystem>());
@@ -227,7 +231,7 @@ void App::installSystems() {
   ArtLibraryDef artDef;
   artDef.assetRoot = assets;
   artDef.cacheDir = cache + "/art";
-  artDef.bakedDir = EVERYFIX_BAKED_ART_DIR;
+  artDef.bakedDir = bakedArtRoot().string();
   artDef.memoryCache = false;
   art_ = std::make_shared<ArtLibrary>(artDef);
   TextureStore::instance().setLoader(

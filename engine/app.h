@@ -40,6 +40,7 @@ struct AppOptions {
   std::string settings;  ///< --settings FILE
   std::string cacheDir;  ///< rendered art and sounds (default: <dataDir>/cache); may be shared
   bool help = false;
+  bool version = false;
 };
 
 /// Parses the command line. False (with `error` set) on an unknown flag or a bad value.

@@ -1,3 +1,4 @@
+#include "engine/asset_path.h"
 #include "engine/settings.h"
 
 #include <cmath>
@@ -146,6 +147,6 @@ Settings Settings::load(const std::string& path) {
   return parse(text.str(), path);
 }
 
-std::string Settings::defaultPath() { return std::string(EVERYFIX_ASSET_DIR) + "/assets/settings.json"; }
+std::string Settings::defaultPath() { return (assetRoot() / "assets" / "settings.json").string(); }
 
 }  // namespace ef

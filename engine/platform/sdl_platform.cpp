@@ -1,6 +1,8 @@
 // The window back end: a resizable portrait window showing the reference frame letterboxed.
 // The frame is drawn into a reference-size target texture, so screenshots read the same pixels
 // the headless back end gives; presenting scales that texture into the window.
+#include <cstdio>
+#include <cstdlib>
 #include <SDL.h>
 
 #include <chrono>
@@ -23,6 +25,18 @@ class SdlPlatform : public Platform {
     Uint32 flags = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (cfg.audio ? SDL_INIT_AUDIO : 0);
     if (SDL_Init(flags) != 0) {
       logLine(std::string("SDL could not start: ") + SDL_GetError());
+      return false;
+    }
+    // Without a display SDL falls back to a video driver that shows nothing: the game would run
+    // unseen until killed. Unless the player asked for such a driver, say so and stop.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string chosen = driver ? driver : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((chosen.empty() || chosen == "dummy" || chosen == "offscreen" || chosen == "evdev") &&
+        !(asked && chosen == asked)) {
+      std::fprintf(stderr, "everyfix: no display: run with --headless, or set DISPLAY\n");
+      logLine("no display: run with --headless, or set DISPLAY");
+      SDL_Quit();
       return false;
     }
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");

@@ -1,3 +1,4 @@
+#include "engine/asset_path.h"
 #include "engine/render/texture.h"
 
 #include <SDL.h>
@@ -191,7 +192,7 @@ void TextureStore::setLoader(const std::string& extension, ImageLoader loader, I
 
 std::string TextureStore::resolve(const std::string& path) const {
   if (path.empty() || path[0] == '/') return path;
-  std::string base = assetDir_.empty() ? std::string(EVERYFIX_ASSET_DIR) : assetDir_;
+  std::string base = assetDir_.empty() ? assetRoot().string() : assetDir_;
   return base + "/" + path;
 }
 

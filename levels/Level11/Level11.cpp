@@ -5,6 +5,7 @@
 #include <random>
 
 #include "core/level_registry.h"
+#include "engine/asset_path.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "engine/input.h"
@@ -101,7 +102,7 @@ void Level11::CreateClone() {
   rnd = randomBelow(static_cast<int>(tissuePrefeb.size()));
   ef::Object* tmpl = tissuePrefeb[static_cast<size_t>(rnd)];
   if (!tmpl) return;
-  const std::filesystem::path assets(EVERYFIX_ASSET_DIR);
+  const std::filesystem::path assets = ef::assetRoot();
   ef::Object* copy = nullptr;
   try {
     copy = ef::instantiate(object().scene(), assets / tissueTemplate, tmpl->parent(), assets);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/level_registry.h"
+#include "engine/asset_path.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "engine/scene_file.h"
@@ -41,7 +42,7 @@ void Level71::OnClickDialerNumberBtn(int n) {
 
 ef::Object* Level71::makeDigit(int n) {
   if (!numbersParent || !sampleNumber) return nullptr;
-  const std::filesystem::path assets(EVERYFIX_ASSET_DIR);
+  const std::filesystem::path assets = ef::assetRoot();
   ef::Object* digit = nullptr;
   try {
     digit = ef::instantiate(scene(), assets / digitTemplate, numbersParent, assets);
