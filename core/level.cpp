@@ -119,4 +119,8 @@ void Level::fields(ef::FieldVisitor& v) {
   v.field("hintSp", hintSp);
 }
 
+// A template's root may carry the base itself: a level with no class of its own ends through its
+// own components (markCleared on the root's Level).
+EF_REGISTER_COMPONENT(Level);
+
 }  // namespace everyfix
