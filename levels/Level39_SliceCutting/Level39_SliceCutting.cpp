@@ -1,7 +1,5 @@
 #include "levels/Level39_SliceCutting/Level39_SliceCutting.h"
 
-#include <algorithm>
-
 #include "core/level_registry.h"
 #include "engine/camera.h"
 #include "engine/fields.h"
@@ -39,13 +37,11 @@ void Level39_SliceCutting::SortKnife() {
   if (!_Knife || cuttingOrder < 0 || cuttingOrder >= static_cast<int>(allSlices.size())) return;
   Level39_Slice* next = allSlices[static_cast<size_t>(cuttingOrder)];
   auto* knifeCanvas = _Knife->object().getComponent<ef::Canvas>();
-  auto* sliceCanvas = next ? next->object().getComponent<ef::Canvas>() : nullptr;
-  if (knifeCanvas && sliceCanvas) knifeCanvas->sortingOrder = sliceCanvas->sortingOrder - 1;
+  if (knifeCanvas && next) knifeCanvas->sortingOrder = next->drawOrder() - 1;
 }
 
 void Level39_SliceCutting::CheckCondition() {
-  if (isWin) return;
-  if (!std::all_of(allSlices.begin(), allSlices.end(), [](const Level39_Slice* s) { return s && s->isOk && s->landed(); })) return;
+  if (isWin || !ef::CutPiece::allLanded(allSlices)) return;
   isWin = true;
   levelCleared();
 }
