@@ -101,12 +101,19 @@ bool Draggable::insideDeadZone(const PointerEvent& e) {
   return true;
 }
 
+Vec2 Draggable::bandPlaceOf(const Object& o) const {
+  if (mode == DragMode::Interface) return o.anchoredPosition();
+  return clampSpace == DragSpace::Local ? o.localPosition() : o.position();
+}
+
+Vec2 Draggable::toBandSpace(Vec2 target) const {
+  const Object* parent = object().parent();
+  const bool local = mode == DragMode::World && clampSpace == DragSpace::Local && parent;
+  return local ? parent->inverseTransformPoint(target) : target;
+}
+
 void Draggable::bandBounds(Vec2& lo, Vec2& hi) const {
-  auto placeOf = [this](const Object* o, Vec2 fallback) {
-    if (!o) return fallback;
-    if (mode == DragMode::Interface) return o->anchoredPosition();
-    return clampSpace == DragSpace::Local ? o->localPosition() : o->position();
-  };
+  auto placeOf = [this](const Object* o, Vec2 fallback) { return o ? bandPlaceOf(*o) : fallback; };
   const Vec2 a = placeOf(clampMinObject, clampMin), b = placeOf(clampMaxObject, clampMax);
   lo = {std::min(a.x, b.x), std::min(a.y, b.y)};
   hi = {std::max(a.x, b.x), std::max(a.y, b.y)};

@@ -170,11 +170,17 @@ class Draggable : public Component {
   /// The object's position as the drag sees it: the anchored position for Interface, else the
   /// world position (of the body's object for a physics drag).
   Vec2 currentPosition() const;
+  /// The band's corners as the band applies them this moment (bounds and markers sorted), in the
+  /// band's space: anchored for Interface, else `clampSpace`.
+  void bandBounds(Vec2& lo, Vec2& hi) const;
+  /// Where `marker` lies in the band's space (the space `bandBounds` answers in).
+  Vec2 bandPlaceOf(const Object& marker) const;
+  /// `target` (world, or anchored for Interface) in the band's space.
+  Vec2 toBandSpace(Vec2 target) const;
 
  private:
   bool insideDeadZone(const PointerEvent& e);
   Vec2 applyBand(Vec2 target) const;
-  void bandBounds(Vec2& lo, Vec2& hi) const;
   float fraction() const;
   void turn(const PointerEvent& e);
   float clampedAngle(float deg) const;
