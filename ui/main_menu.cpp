@@ -101,7 +101,7 @@ void MenuKnob::onPointerDown(const ef::PointerEvent& e) {
   if (!is_dragable) return;
   setAnimatorEnabled(false);
   isPointerDown = true;
-  seenVersion_ = object().transformVersion();
+  watch_.reset(object());
   ef::Draggable::onPointerDown(e);
 }
 
@@ -116,9 +116,7 @@ void MenuKnob::onPointerUp(const ef::PointerEvent& e) {
 
 void MenuKnob::update() {
   if (!isPointerDown) return;
-  uint64_t v = object().transformVersion();
-  if (v != seenVersion_) {
-    seenVersion_ = v;
+  if (watch_.moved(object())) {
     if (!isVibrating) {
       isVibrating = true;
       MyVibrator::Play(VibrationType::warning, true);

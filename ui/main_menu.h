@@ -15,6 +15,7 @@
 
 #include "engine/animator.h"
 #include "engine/drag.h"
+#include "engine/move_watch.h"
 
 namespace everyfix {
 
@@ -81,7 +82,7 @@ class MenuKnob : public ef::Draggable {
  private:
   void setAnimatorEnabled(bool on);
   void stopVibration();
-  uint64_t seenVersion_ = 0;
+  ef::MoveWatch watch_;  ///< the buzz follows visible movement, not the drag's tiny tail
   bool reachedEnd_ = false;
 };
 

@@ -86,17 +86,21 @@ ef::Sequence Level56Fishes::fishOnHook(Level56Hook* hook) {
   // 1. The reel turns while the fish wriggles for half a second.
   _script->playSound(hook->hookBackSound);
   co_await ef::wait(0.5);
-  // 2. The hook is free again; the fish is taken off.
-  _script->freeHook();
+  // 2. The fish is taken off.
   object().setActive(false);
   // 3. Up to the rod, where the fish goes back to the pool; then down to the hook's rest height.
+  // The hook stays taken until it is back at rest: a fish it passes on the way up or down swims
+  // on, so one cast catches one fish.
   ef::Object* hookObject = hook->gameObject();
   const float top = hook->fishRodPos ? hook->fishRodPos->position().y : hook->initialPoss.y;
-  ef::tween::moveY(hookObject, top, 0.15).ease(ef::Ease::Linear).onComplete([this, hook, hookObject] {
+  Level56* level = _script;
+  ef::tween::moveY(hookObject, top, 0.15).ease(ef::Ease::Linear).onComplete([this, hook, hookObject, level] {
     if (hook->hookBackSound) hook->hookBackSound->stop();
     object().setParent(fishParent, true);
     ResetFishes();
-    ef::tween::moveY(hookObject, hook->initialPoss.y, 0.5).ease(ef::Ease::Linear);
+    ef::tween::moveY(hookObject, hook->initialPoss.y, 0.5).ease(ef::Ease::Linear).onComplete([level] {
+      level->freeHook();
+    });
   });
 }
 

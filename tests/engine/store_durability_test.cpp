@@ -126,13 +126,21 @@ TEST_F(QuietLog, KilledWritersLoseNoAcknowledgedWrite) {
       _exit(0);
     }
     close(fds[1]);
+    int n, acksThisRun = 0;
+    // Three runs in four time the kill from the writer's first acknowledged write, so a loaded
+    // machine, where opening the file alone can outlast the longest wait, still kills writers in
+    // the middle of their work; the fourth times it from the start, kills while opening included.
+    if (run % 4 != 0 && read(fds[0], &n, sizeof n) == sizeof n) {
+      acked[keyOf(n)] = n;
+      seq = n + 1;
+      ++acksThisRun;
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(killAfterUs(rng)));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself, status " << status << " (seed " << seed << ")";
 
-    int n, acksThisRun = 0;
     while (read(fds[0], &n, sizeof n) == sizeof n) {
       acked[keyOf(n)] = n;
       seq = n + 1;

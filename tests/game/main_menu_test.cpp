@@ -226,6 +226,28 @@ TEST_F(KnobTest, ItBuzzesWhileItMovesAndFallsSilentAtRest) {
   k->onPointerUp(at({-1, -3}));
 }
 
+// A finger that rests on the knob: the smoothed drag keeps writing ever smaller moves for a second
+// or more after the knob looks still; the buzz follows what a player sees, not those writes.
+TEST_F(KnobTest, AFingerRestingOnTheKnobSilencesTheBuzzOnceTheKnobSettles) {
+  k->onPointerDown(at({-2, -3}));
+  hold({-1, -3}, 10);
+  EXPECT_TRUE(k->isVibrating);
+  int silentAfter = -1;
+  for (int i = 0; i < 240 && silentAfter < 0; ++i) {
+    hold({-1, -3}, 1);
+    if (!k->isVibrating) silentAfter = i;
+  }
+  // The gap closes a tenth a frame: the per-frame move drops under a ten-thousandth of a unit
+  // about 50 frames after the finger stops; well before that the knob is still to the eye.
+  EXPECT_GE(silentAfter, 10);
+  EXPECT_LE(silentAfter, 90);
+  EXPECT_FALSE(MyVibrator::instance->isVibContinued);
+  hold({-1, -3}, 60);
+  EXPECT_FALSE(k->isVibrating);  // and it stays silent while the finger rests
+  EXPECT_EQ(VibrationLog::count(VibrationType::warning), 1);
+  k->onPointerUp(at({-1, -3}));
+}
+
 TEST_F(KnobTest, ALockedKnobIgnoresThePointerAndAStrayReleaseMovesNothing) {
   k->lockForPlay();
   knob->setLocalPosition({-1, 0});

@@ -86,7 +86,26 @@ TEST_P(BusyHook, CatchesNothingMore) {
   EXPECT_EQ(splashes(), GetParam().splashes);
   seconds(0.4);
   EXPECT_TRUE(fish[1]->isFreeToSpawn) << "parked at the end of its swim";
+  seconds(0.6);
   EXPECT_EQ(level->countFish, 0);
+}
+
+// One cast, one fish: a gold fish that meets the hook while it carries the first fish up to the rod
+// or on its way back down swims on and fills nothing.
+TEST_F(Fishing, TheHookCatchesNothingWhileItIsReeledIn) {
+  build({2, 2});
+  swimToHook(fish[0]);
+  ASSERT_TRUE(onHook(fish[0]));
+  auto* rod = hook->gameObject()->getComponent<ef::BoxCollider>();
+  fish[1]->Spawn();
+  for (double t : {0.55, 0.25, 0.3}) {  // on the way up, at the rod, on the way down
+    seconds(t);
+    fish[1]->onTriggerEnter(*rod);
+    EXPECT_FALSE(onHook(fish[1]));
+  }
+  EXPECT_NEAR(fill->fillAmount(), 0.1f, 1e-6f);
+  seconds(0.3);
+  EXPECT_EQ(level->countFish, 0) << "free once back at rest";
 }
 
 INSTANTIATE_TEST_SUITE_P(SecondFish, BusyHook, ::testing::Values(BusyCase{1, 2}, BusyCase{2, 1}));
@@ -102,8 +121,8 @@ TEST_F(Fishing, TheReelInTakesTheFishOffAndBringsTheHookUpAndBack) {
   EXPECT_EQ(level->countFish, 1);
   EXPECT_TRUE(f->gameObject()->activeSelf());
   seconds(0.1);
-  EXPECT_EQ(level->countFish, 0) << "free again after half a second";
-  EXPECT_FALSE(f->gameObject()->activeSelf());
+  EXPECT_EQ(level->countFish, 1) << "taken until the hook is back at rest";
+  EXPECT_FALSE(f->gameObject()->activeSelf()) << "taken off after half a second";
   seconds(0.17);  // up at the rod: the fish is back in the pool
   EXPECT_NEAR(hook->gameObject()->position().y, 2.0f, 0.35f);
   EXPECT_FALSE(hook->hookBackSound->isPlaying());
@@ -114,6 +133,7 @@ TEST_F(Fishing, TheReelInTakesTheFishOffAndBringsTheHookUpAndBack) {
   EXPECT_EQ(f->gameObject()->getComponent<ef::SpriteRenderer>()->sortingOrder, f->swimOrder);
   seconds(0.55);
   EXPECT_NEAR(hook->gameObject()->position().y, 0.0f, 1e-4f);
+  EXPECT_EQ(level->countFish, 0) << "free again at rest";
   EXPECT_FALSE(hook->is_dragable) << "until the next press";
   hook->onPointerDown(pointer({0, 0}));
   EXPECT_TRUE(hook->is_dragable);
