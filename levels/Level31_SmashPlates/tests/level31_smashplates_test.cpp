@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/button.h"
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/store.h"
-#include "level_fixture.h"
+#include "interface_level_fixture.h"
 #include "level_monkey.h"
 #include "levels/Level31_SmashPlates/Level31_Pot.h"
 #include "levels/Level31_SmashPlates/Level31_PotPiece.h"
@@ -20,11 +19,10 @@
 #include "presentation/vibration_log.h"
 
 using namespace everyfix;
-using everyfix::testing::LevelFixture;
+using everyfix::testing::InterfaceLevelFixture;
 using everyfix::testing::SceneCounts;
 using everyfix::testing::monkeyRun;
 using everyfix::testing::peak;
-using ef::PlatformEvent;
 using ef::Vec2;
 
 namespace {
@@ -52,29 +50,8 @@ TEST(ShelfShuffle, EachPlayShiftsTheLinesOneMorePlaceAndWrapsAfterThree) {
     for (int j = 0; j < 3; ++j) EXPECT_EQ(Level31_SmashPlates::ShuffledPosition(c.a, j, 3), c.places[j]) << "a " << c.a << " line " << j;
 }
 
-struct PotSmashing : LevelFixture {
-  ef::InputSystem* input = nullptr;
-  ef::Object* pauseButton = nullptr;  // stands for the interface over the level (the top bar)
-
-  PotSmashing() {
-    engine->addSystem(std::make_unique<ef::PhysicsSystem>());
-    input = engine->addSystem(std::make_unique<ef::InputSystem>());
-    input->setInterfacePicker([this](Vec2 world, std::vector<ef::Object*>& out) {
-      if (pauseButton && world.y > 4.1f) out.push_back(pauseButton);
-    });
-    input->setColliderPicker([this](Vec2 world, std::vector<ef::Object*>& out) {
-      for (ef::Collider* c : engine->system<ef::PhysicsSystem>()->collidersAtPoint(world)) out.push_back(c->gameObject());
-    });
-  }
-  Level31_SmashPlates* enter(Arrangement a) {
-    auto* l = play<Level31_SmashPlates>("Level31_SmashPlates", a);
-    if (!pauseButton) {
-      pauseButton = engine->scene().create("PauseStandIn");
-      pauseButton->setPersistent(true);
-      pauseButton->addComponent<ef::Button>();
-    }
-    return l;
-  }
+struct PotSmashing : InterfaceLevelFixture {
+  Level31_SmashPlates* enter(Arrangement a) { return play<Level31_SmashPlates>("Level31_SmashPlates", a); }
   Level31_SmashPlates* lvl() { return dynamic_cast<Level31_SmashPlates*>(level()); }
   Level31_Pot* pot(const std::string& name) { return find("**/" + name)->getComponent<Level31_Pot>(); }
   Level31_PotPiece* piece(const std::string& pot, int i) {
@@ -82,13 +59,8 @@ struct PotSmashing : LevelFixture {
   }
   static Vec2 image(Vec2 world) { return {540 + world.x * 192, 960 - world.y * 192}; }
   static Vec2 centre(Level31_PotPiece* p) { return p->gameObject()->getComponent<ef::Collider>()->bounds().center(); }
-  void tapAt(Vec2 world) {
-    input->push({PlatformEvent::Type::PointerMove, image(world)});
-    input->push({PlatformEvent::Type::PointerDown, image(world)});
-    frames(1);
-    input->push({PlatformEvent::Type::PointerUp, image(world)});
-    frames(1);
-  }
+  /// A tap at a world point.
+  void tapWorld(Vec2 world) { tapAt(image(world)); }
   int smashes() {
     auto& log = engine->system<ef::AudioSystem>()->playLog();
     return log.count("pot-smash-1") + log.count("pot-smash-2") + log.count("pot-smash-3");
@@ -105,7 +77,7 @@ TEST_F(PotSmashing, AStoneFliesForItsFlightTimeThenThePieceBreaksOffAndTheStoneG
   ASSERT_NE(level, nullptr);
   Level31_PotPiece* p = piece("PotLeft", 3);
   ef::SpriteRenderer* whole = pot("PotLeft")->wholeSprite();
-  tapAt(centre(p));
+  tapWorld(centre(p));
   EXPECT_EQ(level->stonesInFlight(), 1);
   EXPECT_EQ(engine->system<ef::AudioSystem>()->playLog().count("pot-throw"), 1);
   seconds(0.95);  // 1 s of flight after 0.05 s
@@ -130,14 +102,14 @@ TEST_F(PotSmashing, APieceAlreadyOffIsPushedAgainWhenAnotherStoneLands) {
   frames(2);
   p->body()->setVelocity({0, 0});
   p->body()->setGravityScale(0);
-  tapAt(centre(p));
+  tapWorld(centre(p));
   seconds(1.1);
   EXPECT_GT(p->body()->velocity().length(), 1.0f) << "a second push";
   EXPECT_EQ(VibrationLog::count(VibrationType::rigid), 2);
 }
 
 // Which taps throw a stone: the level's own on empty space, a piece's own on a piece; nothing on
-// another collider or over the interface.
+// another collider or on the interface over the level.
 TEST_F(PotSmashing, OnlyTapsOnEmptySpaceOrOnAPieceThrow) {
   Level31_SmashPlates* level = enter(Arrangement::simple);
   ASSERT_NE(level, nullptr);
@@ -146,10 +118,10 @@ TEST_F(PotSmashing, OnlyTapsOnEmptySpaceOrOnAPieceThrow) {
   other->addComponent<ef::BoxCollider>()->setSize({0.5f, 0.5f});
   frames(1);
   const struct { const char* where; Vec2 at; int stones; } cases[] = {
-      {"empty wall", {-2.3f, 3.2f}, 1},
-      {"a piece", centre(piece("Vase", 3)), 1},
-      {"another collider", {2.2f, -4.2f}, 0},
-      {"the interface", {1.0f, 4.6f}, 0},
+      {"empty wall", image({-2.3f, 3.2f}), 1},
+      {"a piece", image(centre(piece("Vase", 3))), 1},
+      {"another collider", image({2.2f, -4.2f}), 0},
+      {"the pause button", pointOf("**/levelsTopUi/pauseBtn"), 0},
   };
   for (const auto& c : cases) {
     tapAt(c.at);
@@ -181,9 +153,9 @@ TEST_F(PotSmashing, EveryPotFallenApartClearsTheLevelOnceWhateverComesAfter) {
   EXPECT_TRUE(level->isLevelCleared);
   EXPECT_EQ(LevelOutcome::completions, 1);
   // Throwing on: empty taps no longer throw, pieces hit again fly again, nothing ends again.
-  tapAt({-2.3f, 3.2f});
+  tapWorld({-2.3f, 3.2f});
   EXPECT_EQ(level->stonesInFlight(), 0);
-  tapAt(centre(piece("PotRight", 1)));
+  tapWorld(centre(piece("PotRight", 1)));
   EXPECT_EQ(level->stonesInFlight(), 1);
   for (Level31_Pot* p : level->allPots) p->allPieces.back()->HitByStone();
   level->CheckCondition();
@@ -229,6 +201,7 @@ TEST_F(PotSmashing, TheBrokenLayerMeetsNothingWhileTheLevelLivesAndGoesWithIt) {
 // delayed calls stay few. Each run of the level (it restarts in scenario play) is measured against
 // the level as it was built.
 TEST_F(PotSmashing, FiveMinutesOfRandomPlayLeaveNoCountGrowing) {
+  input->setInterfacePicker([](Vec2, std::vector<ef::Object*>&) {});  // the run stays on the level
   ASSERT_NE(enter(Arrangement::scenario), nullptr);
   frames(2);
   const size_t built = engine->scene().objectCount();
