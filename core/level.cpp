@@ -3,6 +3,7 @@
 #include "core/ads_timer.h"
 #include "core/game_host.h"
 #include "core/game_manager.h"
+#include "core/hint_picture.h"
 #include "core/level_manager.h"
 #include "core/saved_values.h"
 #include "engine/engine.h"
@@ -35,6 +36,14 @@ int Level::GetRandomNumber(int /*min*/, int max) {
 }
 
 void Level::ResetDesignEvent(int n) { GameEvents::designShown(GameManager::Instance().GetLevelNumber(), n); }
+
+int Level::nextDesign(int count) {
+  if (count <= 0) return -1;
+  const int r = GetRandomNumber(0, count);
+  const int design = r >= 0 && r < count ? r : 0;
+  ResetDesignEvent(design);
+  return design;
+}
 
 void Level::ResetLevelWithAd() {
   GameHost& host = GameHost::current();
@@ -88,6 +97,8 @@ void Level::shakeCamera() { GameHost::current().shakeCamera(); }
 ef::Object* Level::dropTargetOf(const ef::Object& target) { return GameHost::current().dropTargetOf(target); }
 
 bool Level::restartPacingFlag() { return AdsTimer::CanShowAd(); }
+
+bool Level::capturingHint() { return HintPictures::capturing(); }
 
 bool Level::isSimple() {
   const auto& gm = GameManager::Instance();

@@ -66,6 +66,11 @@ class Level : public ef::Component {
   int GetRandomNumber(int min, int max);
   /// Reports which design is on show.
   void ResetDesignEvent(int n);
+  /// The design cycle in one call, for a level with `count` designs: the next design from the
+  /// counter (GetRandomNumber), kept inside 0..count−1 (a counter saved when the level had more
+  /// designs starts again at 0), reported with ResetDesignEvent. −1, and nothing reported, when
+  /// count is 0.
+  int nextDesign(int count);
   /// Restarts the level: nothing while the player is leaving (home/back); through the loading
   /// panel when the restart-pacing flag is up (and the flag goes down); else a reload at once.
   /// Only the first call of a run restarts: a second one during the loading panel is ignored.
@@ -93,6 +98,9 @@ class Level : public ef::Component {
   /// Where an object dropped on `target` goes: the `targetPos` of the target's drop-target marker
   /// (a GenerelRef in the template); null when it has none.
   static ef::Object* dropTargetOf(const ef::Object& target);
+  /// True while the level is being built for its hint picture (one frame, drawn at build time): a
+  /// level whose opening moves things into place shows them where the player will find them.
+  static bool capturingHint();
   /// The restart-pacing flag: true when a restart now would go through the loading panel. Levels
   /// that reset in place instead of reloading test it first.
   static bool restartPacingFlag();

@@ -62,10 +62,37 @@ SDL_Rect clipBoth(const SDL_Rect& a, const SDL_Rect* b) {
 
 // Upright quads go through the renderer's copy path: the software renderer blits them many
 // times faster than it fills triangles. Anything turned, or a fan, stays a triangle mesh.
+// A quarter-turned quad (0→1 vertical, 0→3 horizontal) goes the same way, turned by the blit:
+// SDL's own software geometry path takes it for an upright rectangle and blits the picture
+// unturned and squashed into it.
+bool copyQuarterTurnedQuad(SDL_Renderer* r, SDL_Texture* tex, int tw, int th, const SDL_Vertex* v) {
+  const auto& p0 = v[0].position; const auto& p1 = v[1].position;
+  const auto& p2 = v[2].position; const auto& p3 = v[3].position;
+  if (p0.x != p1.x || p2.x != p3.x || p0.y != p3.y || p1.y != p2.y) return false;
+  if (p1.y == p0.y || p3.x == p0.x) return false;
+  // Only a whole picture region laid out as Mesh::quad does (u along 0→1, v along 0→3), not a
+  // fill's wedge that happens to have four corners on a grid.
+  const auto& t0 = v[0].tex_coord; const auto& t1 = v[1].tex_coord;
+  const auto& t2 = v[2].tex_coord; const auto& t3 = v[3].tex_coord;
+  if (t0.y != t1.y || t3.y != t2.y || t0.x != t3.x || t1.x != t2.x) return false;
+  // Unturned, 0→1 runs right and 0→3 up (y runs down); turned clockwise by `angle` (image
+  // points), 0→1 runs down for +90 and up for −90, and 0→3 then runs right for +90, left for −90.
+  const double angle = p1.y > p0.y ? 90 : -90;
+  const bool mirrored = angle > 0 ? p3.x < p0.x : p3.x > p0.x;
+  const float along = std::fabs(p1.y - p0.y), across = std::fabs(p3.x - p0.x);
+  const float cx = (p0.x + p2.x) * 0.5f, cy = (p0.y + p2.y) * 0.5f;
+  SDL_FRect dst{cx - along * 0.5f, cy - across * 0.5f, along, across};
+  float u0 = v[0].tex_coord.x, u1 = v[1].tex_coord.x, vb = v[0].tex_coord.y, vt = v[3].tex_coord.y;
+  SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(vt * th)),
+               static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((vb - vt) * th))};
+  if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return true;  // nothing to show
+  return SDL_RenderCopyExF(r, tex, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE) == 0;
+}
+
 bool copyQuad(SDL_Renderer* r, SDL_Texture* tex, int tw, int th, const SDL_Vertex* v) {
   const auto& p0 = v[0].position; const auto& p1 = v[1].position;
   const auto& p2 = v[2].position; const auto& p3 = v[3].position;
-  if (p0.y != p1.y || p2.y != p3.y || p0.x != p3.x || p1.x != p2.x) return false;
+  if (p0.y != p1.y || p2.y != p3.y || p0.x != p3.x || p1.x != p2.x) return copyQuarterTurnedQuad(r, tex, tw, th, v);
   SDL_RendererFlip flip = SDL_FLIP_NONE;
   if (p1.x < p0.x) flip = static_cast<SDL_RendererFlip>(flip | SDL_FLIP_HORIZONTAL);
   if (p3.y > p0.y) flip = static_cast<SDL_RendererFlip>(flip | SDL_FLIP_VERTICAL);  // y runs down

@@ -4,6 +4,7 @@
 
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -643,4 +644,34 @@ TEST_F(RenderTest, TextWrapsInsideItsRectAndFollowsItsAlignment) {
   EXPECT_EQ(share(f, 340, 660, 740, 900, isRed), 0.0);
   t->wrap = false;
   EXPECT_GT(t->rendered().fill->width(), 400);
+}
+
+TEST_F(RenderTest, QuarterTurnedPicturesAreDrawnTurned) {
+  // A picture 2 × 1 units, red on its left half, blue on its right, turned by quarter turns (and
+  // just off one): where its left half lands says how it was drawn. The software renderer blits
+  // upright rectangles; a quarter-turned one must not be blitted as if it were upright.
+  struct Case {
+    float deg;
+    Vec2 redAt, blueAt;  // image points, y down
+  };
+  auto* sr = sprite("s", "Default", 0);
+  sr->setSprite(halves(384, 192));
+  for (const Case c : {Case{0, {540 - 120, 960}, {540 + 120, 960}}, {90, {540, 960 + 120}, {540, 960 - 120}},
+                       {180, {540 + 120, 960}, {540 - 120, 960}}, {270, {540, 960 - 120}, {540, 960 + 120}},
+                       {-90, {540, 960 - 120}, {540, 960 + 120}}, {90.5f, {540, 960 + 120}, {540, 960 - 120}}}) {
+    SCOPED_TRACE(c.deg);
+    for (Vec2 at : {Vec2{0, 0}, Vec2{0.3f, -0.7f}, Vec2{-1.1f, 2.05f}}) {
+      SCOPED_TRACE(testing::Message() << "at " << at.x << "," << at.y);
+      sr->object().setPosition(at);
+      sr->object().setRotation(c.deg);
+      PixelImage f = frame();
+      const Vec2 shift{at.x * 192, -at.y * 192};
+      EXPECT_TRUE(isRed(f.pixel(int(c.redAt.x + shift.x), int(c.redAt.y + shift.y))));
+      EXPECT_TRUE(isBlue(f.pixel(int(c.blueAt.x + shift.x), int(c.blueAt.y + shift.y))));
+      // Turned a quarter, it is 1 unit wide: 150 px beside its middle lies outside it.
+      if (std::fmod(std::fabs(c.deg), 180.0f) > 45)
+        EXPECT_FALSE(isRed(f.pixel(int(540 + 150 + shift.x), int(960 + shift.y))) ||
+                     isBlue(f.pixel(int(540 + 150 + shift.x), int(960 + shift.y))));
+    }
+  }
 }

@@ -45,6 +45,24 @@ TEST_F(LevelBase, DesignCounterIsKeptPerRootObjectName) {
   EXPECT_EQ(ef::Prefs::getInt("LevelB"), 2);
 }
 
+TEST_F(LevelBase, NextDesignCyclesInsideTheDesignsAndReportsEachOne) {
+  gm().selectedLevel = 6;
+  struct Case {
+    int saved;  // the counter as stored before the visit; -1: none yet
+    int count;
+    int shown;  // -1: none
+  };
+  for (const Case c : {Case{-1, 3, 1}, {2, 3, 2}, {0, 3, 0}, {7, 3, 0}, {-5, 3, 0}, {4, 0, -1}}) {
+    SCOPED_TRACE(::testing::Message() << "saved " << c.saved << ", designs " << c.count);
+    rec().clear();
+    if (c.saved < -1 || c.saved >= 0) ef::Prefs::setInt("Designs", c.saved);
+    else ef::Prefs::deleteKey("Designs");
+    EXPECT_EQ(bare("Designs")->nextDesign(c.count), c.shown);
+    EXPECT_EQ(rec().count(EventKind::Design, "level_7_reset_" + std::to_string(c.shown)), c.shown < 0 ? 0u : 1u);
+    EXPECT_EQ(rec().count(EventKind::Design), c.shown < 0 ? 0u : 1u);
+  }
+}
+
 TEST_F(LevelBase, ResetDesignEventNamesTheLevelForPeople) {
   gm().selectedLevel = 6;  // scenario arrangement: the level number is the selected level
   bare("L")->ResetDesignEvent(2);
