@@ -20,23 +20,11 @@ void Level58Balloons::Spawn() {
 }
 
 void Level58Balloons::SpawnFromHere() {
-  ef::Spawner* s = spawner();
-  if (!s || !maySpawn()) return;
-  ef::SpawnRoute route = s->route();
-  adjustRoute(route);
-  route.start = nullptr;  // from where it stands, at its own x
-  route.laneMin = route.laneMax = nullptr;
-  s->spawn(object(), route);
+  if (ef::Spawner* s = spawner(); s && maySpawn()) s->spawnFromHere(object());
 }
 
 void Level58Balloons::adjustRoute(ef::SpawnRoute& route) {
-  route.start = initialPos;
-  route.end = finalPos;
-  route.laneMin = minXPos;
-  route.laneMax = MaxXPos;
-  route.axis = ef::SpawnAxis::Y;
-  route.minTravelTime = minTravelTime;
-  route.maxTravelTime = maxTravelTime;
+  route.path(initialPos, finalPos, minXPos, MaxXPos, minTravelTime, maxTravelTime).axis = ef::SpawnAxis::Y;
 }
 
 void Level58Balloons::killBurstTweens() {

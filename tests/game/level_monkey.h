@@ -3,8 +3,10 @@
 // The input is the test driver's own monkey (random taps, drags, holds and swipes, most of them on
 // things that take input), delivered through the input system as a player's would be.
 //
-//   auto samples = monkeyRun(*engine, *input, kFrame, 300, 10, 1);
+//   SpawnTally tally(*spawner, 200);   // a stream's sends, and those of the last 100 s
+//   auto samples = monkeyRun(*engine, *input, kFrame, 300, 10, 1, [&] { tally.advance(10); });
 //   EXPECT_LE(peak(samples, &SceneCounts::objects), base + allowance);
+//   EXPECT_GT(tally.sentLate, 0);
 //
 // Traps: the engine needs an InputSystem with a collider picker (see the level fixtures); the run
 // plays whatever the input leads to, the level's own ending included, so a test that wants one
@@ -22,6 +24,7 @@
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/sequence.h"
+#include "engine/spawner.h"
 #include "engine/tween.h"
 
 namespace everyfix::testing {
@@ -80,6 +83,30 @@ inline std::vector<SceneCounts> monkeyRun(ef::Engine& engine, ef::InputSystem& i
   }
   return samples;
 }
+
+/// What a spawner sends during a run: everything, and what it sends from `lateFrom` seconds on
+/// (a stream whose used objects never came back would send nothing late). Pass `advance` as
+/// monkeyRun's afterStretch with the stretch's length; the tally leaves the spawner when it goes.
+struct SpawnTally {
+  SpawnTally(ef::Spawner& s, double from) : spawner(&s), lateFrom(from) {
+    id = s.spawned.subscribe([this](ef::Object&) {
+      ++sent;
+      if (now >= lateFrom) ++sentLate;
+    });
+  }
+  ~SpawnTally() {
+    if (spawner) spawner->spawned.unsubscribe(id);
+  }
+  SpawnTally(const SpawnTally&) = delete;
+  SpawnTally& operator=(const SpawnTally&) = delete;
+  void advance(double seconds) { now += seconds; }
+
+  ef::Ref<ef::Spawner> spawner;
+  double lateFrom;
+  double now = 0;
+  int sent = 0, sentLate = 0;
+  uint64_t id = 0;
+};
 
 /// The largest value of one count over the samples from `from` seconds on.
 template <class T>

@@ -20,6 +20,7 @@
 using namespace everyfix;
 using everyfix::testing::InterfaceLevelFixture;
 using everyfix::testing::SceneCounts;
+using everyfix::testing::SpawnTally;
 using everyfix::testing::monkeyRun;
 using everyfix::testing::peak;
 using ef::Vec2;
@@ -199,19 +200,14 @@ TEST_F(Bulbs, FiveMinutesOfRandomPlayKeepThePoolGoingAndNoCountGrowing) {
   AdsTimer::instance->timeLeft = 1e6f;
   frames(2);
   const size_t built = engine->scene().objectCount();
-  int sent = 0, sentLate = 0;
-  double now = 0;
-  spawner()->spawned.subscribe([&](ef::Object&) {
-    ++sent;
-    if (now >= 200) ++sentLate;
-  });
-  const auto samples = monkeyRun(*engine, *input, kFrame, 300, 10, 3, [&] { now += 10; });
+  SpawnTally tally(*spawner(), 200);
+  const auto samples = monkeyRun(*engine, *input, kFrame, 300, 10, 3, [&] { tally.advance(10); });
   ASSERT_NE(lvl(), nullptr);
   EXPECT_EQ(peak(samples, &SceneCounts::objects), built) << "bulbs are reused, never made";
   EXPECT_EQ(spawner()->size(), 6);
   EXPECT_GT(lvl()->counter, 30) << "the monkey broke bulbs all along";
-  EXPECT_GT(sentLate, 30) << "bulbs still rise in the last 100 s: broken ones came back";
-  EXPECT_GT(sent, 150);
+  EXPECT_GT(tally.sentLate, 30) << "bulbs still rise in the last 100 s: broken ones came back";
+  EXPECT_GT(tally.sent, 150);
   EXPECT_LE(peak(samples, &SceneCounts::tweens), 20);
   EXPECT_LE(peak(samples, &SceneCounts::sequences), 20u);
   EXPECT_LE(peak(samples, &SceneCounts::invokes), 20u);

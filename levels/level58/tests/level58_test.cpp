@@ -22,6 +22,7 @@
 using namespace everyfix;
 using everyfix::testing::InterfaceLevelFixture;
 using everyfix::testing::SceneCounts;
+using everyfix::testing::SpawnTally;
 using everyfix::testing::monkeyRun;
 using everyfix::testing::peak;
 using ef::Vec2;
@@ -181,24 +182,19 @@ TEST_F(Balloons, FiveMinutesOfRandomPlayKeepThePoolGoingAndNoCountGrowing) {
   AdsTimer::instance->timeLeft = 1e6f;
   frames(2);
   const size_t built = engine->scene().objectCount();
-  int sent = 0, sentLate = 0;
-  double now = 0;
-  spawner()->spawned.subscribe([&](ef::Object&) {
-    ++sent;
-    if (now >= 200) ++sentLate;
-  });
+  SpawnTally tally(*spawner(), 200);
   int burstLate = 0, burstBefore = 0;
   const auto samples = monkeyRun(*engine, *input, kFrame, 300, 10, 5, [&] {
-    now += 10;
-    if (now == 200) burstBefore = lvl()->counter;
+    tally.advance(10);
+    if (tally.now == 200) burstBefore = lvl()->counter;
   });
   ASSERT_NE(lvl(), nullptr);
   burstLate = lvl()->counter - burstBefore;
   EXPECT_EQ(peak(samples, &SceneCounts::objects), built) << "balloons are reused, never made";
   EXPECT_EQ(spawner()->size(), 6);
-  EXPECT_GT(sentLate, 30) << "balloons still rise in the last 100 s";
+  EXPECT_GT(tally.sentLate, 30) << "balloons still rise in the last 100 s";
   EXPECT_GT(burstLate, 0) << "and still burst";
-  EXPECT_GT(sent, 150);
+  EXPECT_GT(tally.sent, 150);
   EXPECT_LE(peak(samples, &SceneCounts::tweens), 40);
   EXPECT_LE(peak(samples, &SceneCounts::sequences), 20u);
   EXPECT_LE(peak(samples, &SceneCounts::invokes), 20u);
