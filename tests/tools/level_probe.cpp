@@ -49,8 +49,8 @@ struct Compile {
   std::string flags;  ///< the compiler and its flags, without the output and the source
 };
 
-// The first command of the compile database that builds an object of `target` from a plain
-// source, cut before its "-o OUTPUT -c SOURCE" tail.
+// The first command of the compile database that builds an object of `target`, cut before its
+// "-o OUTPUT -c SOURCE" tail.
 std::optional<Compile> compileOf(const fs::path& db, const std::string& target, std::string& error) {
   std::ifstream in(db);
   const auto doc = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
@@ -62,10 +62,7 @@ std::optional<Compile> compileOf(const fs::path& db, const std::string& target, 
     if (!e.is_object() || !e.contains("command") || !e["command"].is_string()) continue;
     const std::string cmd = e["command"].get<std::string>();
     if (cmd.find("/" + target + ".dir/") == std::string::npos) continue;
-    // Not the precompiled header's own command (it makes a header, not an object) nor a unity
-    // file's: a plain source's flags are what the level's files are compiled with.
-    const std::string file = e.value("file", std::string());
-    if (file.find("cmake_pch") != std::string::npos || file.find("/Unity/") != std::string::npos) continue;
+    if (cmd.find(" -x c++-header ") != std::string::npos) continue;  // the precompiled header itself
     const size_t o = cmd.rfind(" -o ");
     if (o == std::string::npos || cmd.find(" -c ", o) == std::string::npos) continue;
     std::string flags = cmd.substr(0, o);
