@@ -180,6 +180,14 @@ Tween Spawner::spawn(Object& o) {
   return spawn(o, r);
 }
 
+Tween Spawner::spawnFromHere(Object& o) {
+  SpawnRoute r = route();
+  eachReceiver(o, [&](SpawnReceiver& rec) { rec.adjustRoute(r); });
+  r.start = nullptr;
+  r.laneMin = r.laneMax = nullptr;
+  return spawn(o, r);
+}
+
 Tween Spawner::spawn(Object& o, const SpawnRoute& r) {
   syncPool();
   Member* m = find(o);

@@ -63,6 +63,18 @@ struct SpawnRoute {
   SpawnAxis axis = SpawnAxis::Y;
   float minTravelTime = 3, maxTravelTime = 5;  ///< seconds
   Ease ease = Ease::OutQuad;
+
+  /// The path a pooled object names for itself (its own start and end markers, lane markers and
+  /// travel times, as bulbs, balloons and drops carry them); axis and ease stay. Returns *this.
+  SpawnRoute& path(Object* from, Object* to, Object* laneLow, Object* laneHigh, float minTime, float maxTime) {
+    start = from;
+    end = to;
+    laneMin = laneLow;
+    laneMax = laneHigh;
+    minTravelTime = minTime;
+    maxTravelTime = maxTime;
+    return *this;
+  }
 };
 
 /// On a component of a pooled object: its say in the stream. Every method has a default.
@@ -131,6 +143,10 @@ class Spawner : public Component {
   /// nothing done) when the object is not idle in this pool or the limit is reached.
   Tween spawn(Object& o);
   Tween spawn(Object& o, const SpawnRoute& route);
+  /// Sends this idle pool object on from where it stands (one already in view as a level opens):
+  /// its route as its receivers adjust it, but no start marker and no lane, so it keeps its place;
+  /// parked later without being moved (a receiver's onReturned puts it where it belongs).
+  Tween spawnFromHere(Object& o);
   /// Parks a live object now: its travel stops, it goes back under the parent it had in the pool,
   /// to its start marker, and is deactivated. Harmless on an idle object.
   void giveBack(Object& o);

@@ -231,6 +231,51 @@ TEST_F(Stream, ReceiversRefuseAndRerouteAndTheLimitHoldsBackIdleObjects) {
   EXPECT_EQ(of(shy).spawns, 0);
 }
 
+// An object already in view as a level opens goes on from where it stands, along its own route
+// but in its own lane, and is left where it is when parked (its receivers put it back).
+TEST_F(Stream, AnObjectSentFromWhereItStandsKeepsItsPlaceAndItsOwnRoute) {
+  Object *a = nullptr, *low = nullptr;
+  build([&] {
+    a = floater("A");
+    low = marker("Low", {0, 0});
+    of(a).ownEnd = low;
+    spawner->pool = {a};
+    spawner->playOnStart = false;
+    spawner->minTravelTime = spawner->maxTravelTime = 1.0f;
+  });
+  engine.frame(kFrame);
+  a->setActive(true);
+  a->setPosition({1.75f, -2});
+  EXPECT_TRUE(spawner->spawnFromHere(*a).isActive());
+  EXPECT_TRUE(spawner->isLive(*a));
+  EXPECT_EQ(of(a).spawns, 1);
+  EXPECT_FALSE(spawner->spawnFromHere(*a).isActive()) << "not again while it travels";
+  seconds(0.5);
+  EXPECT_FLOAT_EQ(a->position().x, 1.75f) << "its own x, outside the lane";
+  EXPECT_NEAR(a->position().y, -1, 1e-3) << "half-way to its own end";
+  seconds(0.5);
+  EXPECT_FALSE(spawner->isLive(*a));
+  EXPECT_EQ(a->position(), Vec2(1.75f, 0)) << "parked where it arrived";
+}
+
+TEST(SpawnRoutePath, FillsTheMarkersAndTimesAndKeepsTheAxisAndEase) {
+  Engine engine;
+  Object* m[4];
+  for (int i = 0; i < 4; ++i) m[i] = engine.scene().create("M" + std::to_string(i));
+  SpawnRoute r;
+  r.axis = SpawnAxis::X;
+  r.ease = Ease::Linear;
+  r.path(m[0], m[1], m[2], m[3], 2, 6);
+  EXPECT_EQ(r.start, m[0]);
+  EXPECT_EQ(r.end, m[1]);
+  EXPECT_EQ(r.laneMin, m[2]);
+  EXPECT_EQ(r.laneMax, m[3]);
+  EXPECT_EQ(r.minTravelTime, 2);
+  EXPECT_EQ(r.maxTravelTime, 6);
+  EXPECT_EQ(r.axis, SpawnAxis::X);
+  EXPECT_EQ(r.ease, Ease::Linear);
+}
+
 TEST_F(Stream, DisablingStopsTheLoopAndEnablingStartsAFreshPause) {
   Object* a = nullptr;
   build([&] {
