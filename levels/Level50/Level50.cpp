@@ -83,16 +83,7 @@ void Level50::wrongCombination() {
   pinCode.clear();
 }
 
-void Level50::levelCleared() {
-  if (clearing_ || ended()) return;
-  clearing_ = true;
-  if (isSimple()) {
-    // markCleared() runs the completion sequence itself.
-    invoke("ShowLevelCompleteDialogue", completeDelay, [this] { markCleared(); });
-  } else if (markCleared()) {
-    invoke("ResetLevel", resetDelay, [this] { ResetLevel(); });
-  }
-}
+void Level50::levelCleared() { clearAfter(completeDelay, resetDelay); }
 
 void Level50::fields(ef::FieldVisitor& v) {
   Level::fields(v);

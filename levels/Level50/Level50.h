@@ -81,7 +81,6 @@ class Level50 : public Level {
   void wrongCombination();
   int design_ = -1;
   bool setUp_ = false;
-  bool clearing_ = false;
 };
 
 }  // namespace everyfix
