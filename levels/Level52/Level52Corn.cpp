@@ -3,6 +3,7 @@
 #include "core/level.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
+#include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "levels/Level52/Level52.h"

@@ -3,6 +3,7 @@
 #include "core/level.h"
 #include "engine/fields.h"
 #include "engine/numbers.h"
+#include "engine/physics.h"
 #include "engine/tween.h"
 #include "levels/Level52/Level52.h"
 
