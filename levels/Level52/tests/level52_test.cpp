@@ -145,7 +145,9 @@ TEST_F(Cob, AKernelsBreakThresholdIsDrawnOnceAGrab) {
         hold(k, 0.5);
         EXPECT_EQ(k.isDragging, first) << "decided at the first step";
         EXPECT_EQ(k.breakThreshold(), threshold);
-        if (!k.isDragging) EXPECT_EQ(k.gameObject()->position(), k.initialPoss) << "snapped back";
+        if (!k.isDragging) {
+          EXPECT_EQ(k.gameObject()->position(), k.initialPoss) << "snapped back";
+        }
         loose += k.isDragging;
         // Let go without counting: a loose kernel would count, so only the tight ones are let go.
         if (!k.isDragging) release(k);
@@ -190,9 +192,10 @@ TEST_F(Cob, TheSixtyThirdKernelClearsAtItsReleaseOnce) {
   EXPECT_TRUE(last.gameObject()->activeSelf()) << "before it has finished falling";
   EXPECT_EQ(VibrationLog::count(VibrationType::success), 1);
   pluck(last);
+  EXPECT_EQ(l.cornSeedCounter, 63) << "the falling kernel cannot be taken again";
+  // The completion leaves the level (and `l` with it): nothing of it is read after this.
   seconds(4);
   EXPECT_EQ(LevelOutcome::completions, 1);
-  EXPECT_EQ(l.cornSeedCounter, 63);
 }
 
 TEST_F(Cob, ScenarioPlayRestartsWithAFullCobASecondAfterTheLastKernel) {

@@ -52,8 +52,11 @@ TEST_F(Cow, EachPullAddsAnExactTwentiethAndTheCowMoosAtATenthAFifthAndTheEnd) {
                        {19, 0.95f, 2, false}, {20, 1.0f, 2, true}}) {
     SCOPED_TRACE(s.pulls);
     for (; done < s.pulls; ++done) pull(teat(2));
-    if (s.exact) EXPECT_EQ(fill(), s.fill) << "compared exactly, as the pulls compare it";
-    else EXPECT_FLOAT_EQ(fill(), s.fill);
+    if (s.exact) {
+      EXPECT_EQ(fill(), s.fill) << "compared exactly, as the pulls compare it";
+    } else {
+      EXPECT_FLOAT_EQ(fill(), s.fill);
+    }
     EXPECT_EQ(moos(), s.moos);
   }
   EXPECT_FALSE(level()->isLevelCleared) << "full, but not yet let go full";
@@ -123,7 +126,9 @@ TEST_F(Cow, OnlyTheSecondTeatMilksAndOnlyAPullPastItsThreshold) {
     press(t, at);
     dragTo(t, at + Vec2{0, -c.down}, 0.1);
     EXPECT_EQ(t.is_draging, c.squirts);
-    if (!c.squirts) EXPECT_EQ(t.gameObject()->position(), rest) << "a teat that does not milk stays put";
+    if (!c.squirts) {
+      EXPECT_EQ(t.gameObject()->position(), rest) << "a teat that does not milk stays put";
+    }
     if (c.squirts) {
       const float y = t.gameObject()->position().y;
       EXPECT_LT(y, rest.y - t.pullThreshold);
