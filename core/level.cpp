@@ -3,6 +3,7 @@
 #include "core/ads_timer.h"
 #include "core/game_host.h"
 #include "core/game_manager.h"
+#include "core/hint_picture.h"
 #include "core/level_manager.h"
 #include "core/saved_values.h"
 #include "engine/engine.h"
@@ -96,6 +97,8 @@ void Level::shakeCamera() { GameHost::current().shakeCamera(); }
 ef::Object* Level::dropTargetOf(const ef::Object& target) { return GameHost::current().dropTargetOf(target); }
 
 bool Level::restartPacingFlag() { return AdsTimer::CanShowAd(); }
+
+bool Level::capturingHint() { return HintPictures::capturing(); }
 
 bool Level::isSimple() {
   const auto& gm = GameManager::Instance();

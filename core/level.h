@@ -98,6 +98,9 @@ class Level : public ef::Component {
   /// Where an object dropped on `target` goes: the `targetPos` of the target's drop-target marker
   /// (a GenerelRef in the template); null when it has none.
   static ef::Object* dropTargetOf(const ef::Object& target);
+  /// True while the level is being built for its hint picture (one frame, drawn at build time): a
+  /// level whose opening moves things into place shows them where the player will find them.
+  static bool capturingHint();
   /// The restart-pacing flag: true when a restart now would go through the loading panel. Levels
   /// that reset in place instead of reloading test it first.
   static bool restartPacingFlag();

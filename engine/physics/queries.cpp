@@ -97,6 +97,33 @@ std::vector<Collider*> PhysicsSystem::overlapBox(Vec2 center, Vec2 size, float a
   return overlapShape(d_->world, box, filter);
 }
 
+std::vector<Collider*> PhysicsSystem::overlapping(const Collider& c, QueryFilter filter) {
+  sync();
+  std::vector<Collider*> out;
+  if (!c.isActiveAndEnabled()) return out;
+  const int layer = c.object().layer();
+  for (b2Fixture* f : c.fixtures_) {
+    const b2Transform& xf = f->GetBody()->GetTransform();
+    for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+      Collect q;
+      d_->world.QueryAABB(&q, f->GetAABB(i));
+      for (b2Fixture* g : q.found) {
+        Collider* o = colliderOf(g);
+        if (!o || o == &c || !passes(filter, g)) continue;
+        if (c.body_ && c.body_ == o->body_) continue;
+        if (&c.object() == &o->object()) continue;
+        if (!layers_.collides(layer, o->object().layer())) continue;
+        for (int j = 0; j < g->GetShape()->GetChildCount(); ++j)
+          if (b2TestOverlap(f->GetShape(), i, g->GetShape(), j, xf, g->GetBody()->GetTransform())) {
+            out.push_back(o);
+            break;
+          }
+      }
+    }
+  }
+  return sortedUnique(std::move(out));
+}
+
 std::optional<RaycastHit> PhysicsSystem::raycast(Vec2 origin, Vec2 direction, float distance, QueryFilter filter) {
   sync();
   Vec2 dir = direction.normalized();

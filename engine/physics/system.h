@@ -64,6 +64,10 @@ class PhysicsSystem : public System {
   std::optional<RaycastHit> raycast(Vec2 origin, Vec2 direction, float distance, QueryFilter filter = {});
   /// Every hit along the ray, nearest first, one per collider.
   std::vector<RaycastHit> raycastAll(Vec2 origin, Vec2 direction, float distance, QueryFilter filter = {});
+  /// Colliders whose shapes overlap `c`'s right now, at the current transforms (objects moved since
+  /// the last step count where they are now), by the same rules as trigger pairs: never `c`'s own
+  /// object or body, only layers that meet. In creation order; empty while `c` is off or has no shape.
+  std::vector<Collider*> overlapping(const Collider& c, QueryFilter filter = {});
   /// Everything under a world point, triggers included, every layer: for pointer picking.
   std::vector<Collider*> collidersAtPoint(Vec2 world) { return overlapPoint(world); }
 

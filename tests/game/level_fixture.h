@@ -57,6 +57,19 @@ struct LevelFixture : FlowFixture {
   }
   std::string designReport(int design) { return levelReport("reset", design); }
 
+  /// Scenario play's restart after an ending: the level on show stays the same object for
+  /// `before` seconds from now, and is a fresh one `after` seconds later.
+  ::testing::AssertionResult restartsBetween(double before, double after) {
+    const uint64_t was = level() ? level()->object().id() : 0;
+    seconds(before);
+    if (!level() || level()->object().id() != was)
+      return ::testing::AssertionFailure() << "the level was gone or restarted within " << before << " s";
+    seconds(after);
+    if (!level() || level()->object().id() == was)
+      return ::testing::AssertionFailure() << "no fresh level " << before + after << " s on";
+    return ::testing::AssertionSuccess();
+  }
+
  private:
   std::optional<LevelCatalogue::Scoped> lists_;
 };

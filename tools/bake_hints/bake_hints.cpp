@@ -1,61 +1,176 @@
-// everyfix_bake_hints OUT: draws the hint picture of every level into OUT, which the game reads
-// before its own cache. Run by the build whenever a level or a picture changes, so no player
-// waits for a hint picture to be drawn the first time a level opens.
+// everyfix_bake_hints OUT [CODE_FILE...]: draws the hint picture of every level into OUT, which
+// the game reads before its own cache. Run by the build, so no player waits for a hint picture
+// to be drawn the first time a level opens.
 //
-// OUT is emptied first: pictures of levels since edited do not pile up.
+// Only the pictures whose inputs changed are drawn (see hint_key.h for what a picture is taken
+// to depend on). CODE_FILEs, relative to the asset folder (the source tree in a build), are the
+// drawing code: an edit to any of them draws every picture again. OUT/.manifest records the key
+// each picture was drawn from; pictures of levels since removed are deleted.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/hint_picture.h"
 #include "core/level_registry.h"
+#include <nlohmann/json.hpp>
+
 #include "engine/app.h"
+#include "engine/art/svg.h"
+#include "engine/component.h"
 #include "engine/engine.h"
+#include "tools/bake_hints/hint_key.h"
 
 namespace fs = std::filesystem;
+namespace bake = everyfix::bake;
+
+namespace {
+
+// Bump when a change outside the level folders and the drawing code alters what first frames
+// look like (the flow's fitting of the level, a component's default look), so every picture is
+// drawn again.
+constexpr const char* kBakeVersion = "hint-bake-1";
+
+void removePictures(const fs::path& out, const std::string& level) {
+  std::error_code ec;
+  const std::string prefix = level + "-";  // "Level1-" never matches "Level10-…"
+  for (const auto& e : fs::directory_iterator(out, ec)) {
+    const std::string n = e.path().filename().string();
+    if (n.compare(0, prefix.size(), prefix) == 0 && e.path().extension() == ".png") fs::remove(e.path(), ec);
+  }
+}
+
+// Component types a template's objects carry ("components": [{"type": ...}]).
+void componentTypes(const nlohmann::json& j, std::set<std::string>& out) {
+  if (j.is_object()) {
+    auto c = j.find("components");
+    if (c != j.end() && c->is_array())
+      for (const auto& comp : *c)
+        if (comp.is_object() && comp.contains("type") && comp["type"].is_string()) out.insert(comp["type"].get<std::string>());
+    for (const auto& [k, v] : j.items()) componentTypes(v, out);
+  } else if (j.is_array()) {
+    for (const auto& v : j) componentTypes(v, out);
+  }
+}
+
+// Every level folder must hold a registered level of its own name, and every component its
+// templates name must be registered. A registration line left out (or a file left out of the
+// build) shows here, by name, instead of as a level that loads without its behaviour.
+int checkRegistrations(const fs::path& assets) {
+  int faults = 0, folders = 0;
+  std::error_code ec;
+  for (const auto& dir : fs::directory_iterator(assets / "levels", ec)) {
+    if (!fs::is_regular_file(dir.path() / "level.json", ec)) continue;
+    ++folders;
+    const std::string name = dir.path().filename().string();
+    if (!everyfix::LevelRegistry::instance().find(name)) {
+      std::fprintf(stderr, "everyfix_bake_hints: levels/%s: no level class %s is registered (EF_REGISTER_LEVEL(%s);)\n",
+                   name.c_str(), name.c_str(), name.c_str());
+      ++faults;
+    }
+    for (auto it = fs::recursive_directory_iterator(dir.path(), ec); !ec && it != fs::end(it); it.increment(ec)) {
+      if (it->path().extension() != ".json") continue;
+      std::set<std::string> types;
+      try {
+        std::ifstream in(it->path());
+        componentTypes(nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true), types);
+      } catch (const nlohmann::json::exception& e) {
+        std::fprintf(stderr, "everyfix_bake_hints: %s: %s\n", it->path().c_str(), e.what());
+        ++faults;
+      }
+      for (const std::string& t : types)
+        if (!ef::ComponentRegistry::instance().has(t)) {
+          std::fprintf(stderr, "everyfix_bake_hints: %s names component %s, which is not registered\n",
+                       fs::relative(it->path(), assets).c_str(), t.c_str());
+          ++faults;
+        }
+    }
+  }
+  std::printf("everyfix_bake_hints: %d level folders checked, %d faults\n", folders, faults);
+  return faults;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: everyfix_bake_hints OUT\n");
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: everyfix_bake_hints OUT [CODE_FILE...] | everyfix_bake_hints --check\n");
     return 2;
   }
+  const fs::path assets(EVERYFIX_ASSET_DIR);
+  if (std::string(argv[1]) == "--check") return checkRegistrations(assets) == 0 ? 0 : 1;
   const fs::path out = argv[1];
   std::error_code ec;
-  fs::remove_all(out, ec);
   fs::create_directories(out, ec);
-  if (ec) {
+  if (ec || !fs::is_directory(out)) {
     std::fprintf(stderr, "everyfix_bake_hints: cannot make %s: %s\n", out.c_str(), ec.message().c_str());
     return 1;
   }
   ef::Engine::setLogSink([](const std::string& line) { std::fprintf(stderr, "everyfix_bake_hints: %s\n", line.c_str()); });
 
-  // A headless shell installs the picture loaders the levels' templates draw with.
-  ef::AppOptions options;
-  options.headless = true;
-  options.dataDir = (out / ".scratch").string();
+  // The drawing code, the rasteriser and the font: a change to any of them may change every picture.
+  std::vector<std::string> code(argv + 2, argv + argc);
+  const uint64_t drawing = bake::hashFiles(
+      assets, code, bake::hashText(std::string(kBakeVersion) + "\n" + ef::art::rendererVersion() + "\n" + EVERYFIX_FONT));
+
+  const fs::path manifestPath = out / ".manifest";
+  const bake::Manifest before = bake::readManifest(manifestPath);
+  bake::Manifest after;
+  std::vector<const everyfix::LevelInfo*> toDraw;
+  for (const std::string& name : everyfix::LevelRegistry::instance().names()) {
+    const everyfix::LevelInfo* info = everyfix::LevelRegistry::instance().find(name);
+    if (!info || !fs::exists(assets / info->templatePath())) continue;
+    const uint64_t key = bake::levelKey(assets, info->folder, drawing);
+    auto it = before.find(name);
+    if (it != before.end() && it->second.key == key && fs::is_regular_file(out / it->second.file, ec)) {
+      after[name] = it->second;
+      continue;
+    }
+    after[name] = {key, ""};
+    toDraw.push_back(info);
+  }
+
   int drawn = 0, failed = 0;
-  {
+  if (!toDraw.empty()) {
+    // A headless shell installs the picture loaders the levels' templates draw with.
+    ef::AppOptions options;
+    options.headless = true;
+    options.dataDir = (out / ".scratch").string();
     ef::App app(options);
     if (!app.init()) {
       std::fprintf(stderr, "everyfix_bake_hints: the headless platform did not start\n");
       return 1;
     }
-    everyfix::HintPictures::setBakedDir("");  // draw them all, whatever an older folder holds
+    everyfix::HintPictures::setBakedDir("");  // draw them, whatever an older folder holds
     everyfix::HintPictures::setCacheDir(out.string());
-    for (const std::string& name : everyfix::LevelRegistry::instance().names()) {
-      const everyfix::LevelInfo* info = everyfix::LevelRegistry::instance().find(name);
-      if (!info || !fs::exists(fs::path(EVERYFIX_ASSET_DIR) / info->templatePath())) continue;
-      if (everyfix::HintPictures::pathFor(*info).empty()) {
-        std::fprintf(stderr, "everyfix_bake_hints: no picture for %s\n", name.c_str());
+    for (const everyfix::LevelInfo* info : toDraw) {
+      removePictures(out, info->name);  // same name, older inputs (the name hashes only some)
+      const std::string path = everyfix::HintPictures::pathFor(*info);
+      if (path.empty()) {
+        std::fprintf(stderr, "everyfix_bake_hints: no picture for %s\n", info->name.c_str());
+        after.erase(info->name);
         ++failed;
       } else {
+        after[info->name].file = fs::path(path).filename().string();
         ++drawn;
       }
     }
   }
+
   fs::remove_all(out / ".scratch", ec);
+  // Whatever no level's picture is: pictures of removed levels, half writes.
+  std::set<std::string> keep{manifestPath.filename().string()};
+  for (const auto& [name, e] : after) keep.insert(e.file);
+  int removed = 0;
+  for (const auto& e : fs::directory_iterator(out, ec))
+    if (!keep.count(e.path().filename().string()) && fs::remove_all(e.path(), ec) > 0) ++removed;
+  if (!bake::writeManifest(manifestPath, after))
+    std::fprintf(stderr, "everyfix_bake_hints: cannot write %s\n", manifestPath.c_str());
   ef::Engine::setLogSink(nullptr);
-  std::printf("everyfix_bake_hints: %d hint pictures drawn into %s\n", drawn, out.c_str());
+  std::printf("everyfix_bake_hints: %d hint pictures drawn, %zu kept, %d old files removed in %s\n", drawn,
+              after.size() - drawn, removed, out.c_str());
   // A level without a picture plays on (the hint shows none); only a bake that drew nothing fails.
-  return drawn == 0 && failed > 0 ? 1 : 0;
+  return drawn == 0 && failed > 0 && after.empty() ? 1 : 0;
 }
