@@ -40,6 +40,11 @@ void Level73_AtmCard::onPointerDrag(const ef::PointerEvent& e) {
 
 void Level73_AtmCard::onPointerUp(const ef::PointerEvent& e) {
   if (!isDragging()) return;  // a refused press
+  if (auto* box = object().getComponent<ef::BoxCollider>(); box && !isMoving) {
+    slots_.refresh(*box, isSlot);
+    ef::Collider* slot = slots_.newest(isSlot);
+    targetObj = slot ? &slot->object() : nullptr;
+  }
   if (targetObj && takesFinger()) {
     isMoving = true;  // before the box goes off: leaving the slot must not forget it
     setBoxEnabled(false);
@@ -51,12 +56,18 @@ void Level73_AtmCard::onPointerUp(const ef::PointerEvent& e) {
   Draggable::onPointerUp(e);  // back to its place
 }
 
+bool Level73_AtmCard::isSlot(const ef::Collider& c) { return c.object().name() == kSlotName; }
+
 void Level73_AtmCard::onTriggerEnter(ef::Collider& other) {
-  if (other.object().name() == kSlotName) targetObj = &other.object();
+  if (!isSlot(other)) return;
+  slots_.enter(other);
+  targetObj = &other.object();
 }
 
 void Level73_AtmCard::onTriggerExit(ef::Collider& other) {
-  if (other.object().name() == kSlotName && !isMoving) targetObj = nullptr;
+  if (!isSlot(other) || isMoving) return;
+  slots_.exit(other);
+  targetObj = slots_.newestObject();
 }
 
 ef::Sequence Level73_AtmCard::swipe() {
@@ -93,7 +104,8 @@ ef::Sequence Level73_AtmCard::swipe() {
   is_dragable = true;
   is_allowed_to_return = true;
   isMoving = false;
-  targetObj = nullptr;  // its box went off inside the slot: no exit will ever forget it
+  slots_.clear();  // its box went off inside the slot: no exit will ever forget it
+  targetObj = nullptr;
   if (level) level->canTakeInput = true;
 }
 

@@ -8,14 +8,17 @@
 //
 // Traps:
 //  - The card's box is on from its first press until it is drawn in; the slot is remembered only
-//    while the box overlaps it, and a card that came back out forgets it (it may go back in only
-//    by being carried to the slot again).
+//    while the box overlaps it (a drop target, brought up to date at the release: a card carried
+//    onto the slot in the last frame before the release, with no physics step since, still goes
+//    in), and a card that came back out forgets it (it goes back in only by being carried to the
+//    slot again).
 //  - The picture is the card's first child's image. It is cut by the mask only while in the slot:
 //    outside it, the card stays whole even over the machine's screen, where the mask also lies.
 #pragma once
 
 #include "engine/camera.h"
 #include "engine/drag.h"
+#include "engine/drop_targets.h"
 #include "engine/render.h"
 
 namespace everyfix {
@@ -55,6 +58,8 @@ class Level73_AtmCard : public ef::Draggable {
   ef::Sequence swipe();
   void setBoxEnabled(bool on);
   bool takesFinger() const;
+  static bool isSlot(const ef::Collider& c);
+  ef::DropTargets slots_;
 };
 
 }  // namespace everyfix

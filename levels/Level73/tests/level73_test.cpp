@@ -1,5 +1,6 @@
 // The cash machine, played with a finger: a card let go away from the slot goes back to the
-// ledge at its normal size (also one that has been in the machine before), a wrong card is drawn
+// ledge at its normal size (also one that has been in the machine before), a card let go as it
+// reaches the slot goes in, a wrong card is drawn
 // in, shakes the machine under a cross and is back in its place 2.4 s after the drop with no card
 // taking the finger meanwhile, and the bank's own card pays out a note whose end completes the
 // level, once, in both arrangements.
@@ -74,6 +75,24 @@ TEST_F(CashMachine, ACardLetGoAwayFromTheSlotGoesBackToTheLedgeAtItsNormalSize) 
     seconds(1.5);
     EXPECT_LT(dist(at(c.card), home), 0.5f);
     EXPECT_EQ(LevelOutcome::completions, 0);
+  }
+}
+
+TEST_F(CashMachine, ACardCarriedOntoTheSlotInTheLastFrameBeforeTheReleaseGoesIn) {
+  // Frames of 1/64 s against physics steps of 1/50 s: over eight phases some release frame has no
+  // step between the card's arrival and the release, so the trigger has not reported it yet.
+  for (int phase = 0; phase < 8; ++phase) {
+    SCOPED_TRACE(phase);
+    enter(true);
+    Level73_AtmCard& k = card("CardTomato");
+    fingerDown(at("CardTomato"));
+    frames(phase);
+    fingerTo(slot(), 1.0 / 64);  // one frame: from the ledge straight onto the slot
+    fingerUp();
+    EXPECT_TRUE(k.isMoving) << "drawn in";
+    EXPECT_FALSE(lvl()->canTakeInput);
+    seconds(2.6);
+    EXPECT_TRUE(lvl()->canTakeInput) << "and back out";
   }
 }
 
