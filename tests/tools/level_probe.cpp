@@ -62,8 +62,7 @@ std::optional<Compile> compileOf(const fs::path& db, const std::string& target, 
     if (!e.is_object() || !e.contains("command") || !e["command"].is_string()) continue;
     const std::string cmd = e["command"].get<std::string>();
     if (cmd.find("/" + target + ".dir/") == std::string::npos) continue;
-    // The precompiled header's own command comes first: its flags make a header, not an object.
-    if (cmd.find(" -x c++-header") != std::string::npos) continue;
+    if (cmd.find(" -x c++-header ") != std::string::npos) continue;  // the precompiled header itself
     const size_t o = cmd.rfind(" -o ");
     if (o == std::string::npos || cmd.find(" -c ", o) == std::string::npos) continue;
     std::string flags = cmd.substr(0, o);
