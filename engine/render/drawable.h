@@ -14,6 +14,10 @@ namespace ef {
 
 class FieldVisitor;
 
+/// How a sprite or an interface image meets the scene's sprite masks (SpriteMask): not at all,
+/// drawn only inside them, or drawn only outside the first one.
+enum class MaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
+
 /// Geometry: the component builds its own textured triangles (page curls and the like).
 enum class DrawKind { Sprite, Image, Text, Geometry };
 

@@ -275,6 +275,8 @@ bool RenderSystem::rasterize() {
     MaskInteraction mi = MaskInteraction::None;
     if (it.drawable->drawKind() == DrawKind::Sprite)
       mi = static_cast<SpriteRenderer*>(it.drawable)->maskInteraction;
+    else if (it.drawable->drawKind() == DrawKind::Image)
+      mi = static_cast<Image*>(it.drawable)->maskInteraction;
     if (mi == MaskInteraction::None || masks_.empty()) {
       if (mi != MaskInteraction::VisibleInsideMask) regions.push_back(base);
     } else if (mi == MaskInteraction::VisibleInsideMask) {

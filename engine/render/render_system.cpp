@@ -230,6 +230,7 @@ uint64_t RenderSystem::hashList() {
         h.add(s->fillAmount());
         h.add(s->preserveAspect);
         h.add(s->uvOffset);
+        h.add(s->maskInteraction);
         h.add(it.object->localRect());
         break;
       }

@@ -29,7 +29,7 @@ void SpriteRenderer::fields(FieldVisitor& v) {
 }
 
 Rect SpriteMask::localBounds() const {
-  if (!sprite) return {-0.5f, -0.5f, 1, 1};
+  if (!sprite) return object().isRect() ? object().localRect() : Rect{-0.5f, -0.5f, 1, 1};
   Vec2 sz = sprite->worldSize();
   return {-sprite->pivot.x * sz.x, -sprite->pivot.y * sz.y, sz.x, sz.y};
 }

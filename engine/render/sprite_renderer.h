@@ -1,5 +1,5 @@
 // World sprites: a SpriteRenderer draws a sprite at its object's transform; a SpriteMask cuts
-// the sprites that ask for it (maskInteraction) to its own shape.
+// the sprites and interface images that ask for it (maskInteraction) to its own shape.
 #pragma once
 
 #include "engine/render/drawable.h"
@@ -7,7 +7,6 @@
 namespace ef {
 
 enum class SpriteDrawMode { Simple, Sliced, Tiled };
-enum class MaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
 
 class SpriteRenderer : public Drawable {
  public:
@@ -40,13 +39,15 @@ class SpriteRenderer : public Drawable {
   SortingLayers::Cache layerCache_;
 };
 
-/// Masks sprites whose maskInteraction is set. The mask itself is never drawn.
-/// Drawing cuts to the mask's bounding box (its sprite's rectangle, turned with the object).
+/// Masks sprites and interface images whose maskInteraction is set. The mask itself is never
+/// drawn. Drawing cuts to the mask's bounding box (its sprite's rectangle, turned with the object;
+/// without a sprite, an interface object's own rectangle).
 class SpriteMask : public Component {
  public:
   EF_COMPONENT(SpriteMask)
   SpriteHandle sprite;
-  /// Rectangle of the mask in local world units (the sprite's, or 1×1 when there is none).
+  /// Rectangle of the mask in local units: the sprite's; without one, the object's interface
+  /// rectangle (reference pixels), or 1×1 on a world object.
   Rect localBounds() const;
   void fields(FieldVisitor& v) override;
 };

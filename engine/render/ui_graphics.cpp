@@ -37,6 +37,7 @@ void Image::fields(FieldVisitor& v) {
   v.field("preserveAspect", preserveAspect);
   v.field("raycastTarget", raycast);
   v.field("uvOffset", uvOffset);
+  v.field("maskInteraction", maskInteraction, {"None", "VisibleInsideMask", "VisibleOutsideMask"});
 }
 
 EF_REGISTER_COMPONENT(Image);

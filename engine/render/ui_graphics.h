@@ -29,6 +29,8 @@ class Image : public Drawable, public HasFill {
   bool raycast = true;
   /// Texture scroll in tiles for Simple and Tiled images (the picture wraps).
   Vec2 uvOffset{};
+  /// Cut by the scene's sprite masks as a world sprite would be (a card that vanishes into a slot).
+  MaskInteraction maskInteraction = MaskInteraction::None;
 
   DrawKind drawKind() const override { return DrawKind::Image; }
   bool raycastTarget() const override { return raycast; }

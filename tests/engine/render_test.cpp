@@ -338,6 +338,39 @@ TEST_F(RenderTest, SpriteMaskShowsSpritesInsideOrOutside) {
   EXPECT_TRUE(isBlue(f.pixel(800, 1152)));
 }
 
+TEST_F(RenderTest, InterfaceImagesAskToBeCutInsideOrOutsideTheMaskOfAnInterfaceRectangle) {
+  // A card sliding into a slot: the slot's mask (a SpriteMask on an interface object without a
+  // sprite covers its rectangle) lies at image x 390..690, y 660..860; the card runs from y 660
+  // down to 1260, its upper third in the mask and the rest below it.
+  Object* slot = engine.scene().createRect("slot", canvasObj, {300, 200});
+  slot->setAnchoredPosition({0, 200});
+  slot->addComponent<SpriteMask>();
+  Image* card = image("card", nullptr, {0, 0}, {200, 600});
+  card->sprite = makeSprite(solid(20, 60, {1, 0, 0, 1}), "red");
+  const struct {
+    MaskInteraction mi;
+    bool inMask, belowMask;
+  } cases[] = {
+      {MaskInteraction::None, true, true},
+      {MaskInteraction::VisibleOutsideMask, false, true},
+      {MaskInteraction::VisibleInsideMask, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mi));
+    card->maskInteraction = c.mi;
+    PixelImage f = frame();
+    EXPECT_EQ(isRed(f.pixel(540, 760)), c.inMask);
+    EXPECT_EQ(isRed(f.pixel(540, 1100)), c.belowMask);
+    EXPECT_FALSE(isRed(f.pixel(700, 1100))) << "nothing beside the card";
+  }
+  // The mask follows its rectangle: moved off the card, it cuts nothing.
+  card->maskInteraction = MaskInteraction::VisibleOutsideMask;
+  slot->setAnchoredPosition({400, 600});
+  PixelImage f = frame();
+  EXPECT_TRUE(isRed(f.pixel(540, 760)));
+  EXPECT_TRUE(isRed(f.pixel(540, 1100)));
+}
+
 // --- texts, pictures, frames --------------------------------------------------------------------
 
 TEST_F(RenderTest, TextDrawsInItsColourAndRendersOnlyOnChange) {

@@ -1,0 +1,54 @@
+#include "levels/Level74/Level74.h"
+
+#include "core/level_registry.h"
+#include "engine/fields.h"
+#include "engine/tween.h"
+
+namespace everyfix {
+
+void Level74::start() {
+  if (cover) cover->onFlipped.subscribe([this] { OnFlipped(); });
+}
+
+void Level74::CucumberRemoved() {
+  ++counter;
+  if (counter > 1 && cover) cover->interactable = true;
+}
+
+void Level74::OnFlipped() {
+  if (peeled_) return;
+  peeled_ = true;
+  playSound(flipSound);
+  if (cover) cover->interactable = false;
+  for (ef::Object* eye : eyes)
+    if (eye) eye->setActive(true);
+  if (lips.size() > 0 && lips[0]) lips[0]->setActive(false);
+  if (lips.size() > 1 && lips[1]) lips[1]->setActive(true);
+  if (auto* anim = object().getComponent<ef::Animator>()) anim->setEnabled(true);
+  if (cover) ef::tween::moveY(&cover->object(), kOutOfViewY, kLeaveTime);
+}
+
+void Level74::ShowLevelCompleteDialogue() {
+  if (!endOnce()) return;
+  Level::ShowLevelCompleteDialogue();
+}
+
+void Level74::onAnimationEvent(const std::string& name) {
+  if (name == "PlayHappySound") playSound(happySound);
+  else if (name == "ShowLevelCompleteDialogue") ShowLevelCompleteDialogue();
+}
+
+void Level74::fields(ef::FieldVisitor& v) {
+  Level::fields(v);
+  v.field("cover", cover);
+  v.field("eyes", eyes);
+  v.field("lips", lips);
+  v.field("flipSound", flipSound);
+  v.field("sliceSound", sliceSound);
+  v.field("happySound", happySound);
+  v.field("counter", counter);
+}
+
+EF_REGISTER_LEVEL(Level74);
+
+}  // namespace everyfix
