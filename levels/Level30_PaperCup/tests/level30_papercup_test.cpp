@@ -6,7 +6,8 @@
 #include <string>
 
 #include "engine/physics.h"
-#include "level_fixture.h"
+#include "bodies_on_screen.h"
+#include "interface_level_fixture.h"
 #include "levels/Level30_PaperCup/Level30_Cup.h"
 #include "levels/Level30_PaperCup/Level30_PaperCup.h"
 
@@ -18,9 +19,8 @@ namespace {
 // Anchored centres (reference pixels above the screen's bottom edge) of a standing 3-2-1 pyramid.
 constexpr Vec2 kSpots[6] = {{-400, 470}, {-220, 470}, {-40, 470}, {-310, 672}, {-130, 672}, {-220, 874}};
 
-struct CupPyramid : everyfix::testing::LevelFixture {
+struct CupPyramid : everyfix::testing::InterfaceLevelFixture {
   Level30_PaperCup* lvl = nullptr;
-  CupPyramid() { engine->addSystem(std::make_unique<ef::PhysicsSystem>()); }
   void enterLevel(bool simple) {
     lvl = play<Level30_PaperCup>("Level30_PaperCup", simple);
     ASSERT_NE(lvl, nullptr);
@@ -176,4 +176,16 @@ TEST_F(CupPyramid, ScenarioPlayPutsTheStackBackWhenThePyramidStands) {
   EXPECT_TRUE(restartsBetween(1.5, 1.0));
   EXPECT_EQ(designs(designReport(1)), 2u);
   EXPECT_EQ(LevelOutcome::completions, 1);
+}
+
+TEST_F(CupPyramid, RandomPlayLosesNoCupOffTheScreen) {
+  for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    SCOPED_TRACE(seed);
+    enterLevel(false);
+    everyfix::testing::throwBodiesAbout(*this, seed, 20);
+    seconds(3);
+    lvl = dynamic_cast<Level30_PaperCup*>(level());  // a lucky storm may have built it: a new stack
+    ASSERT_NE(lvl, nullptr);
+    EXPECT_EQ(everyfix::testing::bodiesOffScreen(lvl->object()), std::vector<std::string>{});
+  }
 }

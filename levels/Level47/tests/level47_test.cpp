@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/store.h"
+#include "bodies_on_screen.h"
 #include "interface_level_fixture.h"
 #include "levels/Level47/Level47.h"
 #include "levels/Level47/Level47Cans.h"
@@ -260,4 +261,17 @@ TEST_F(CanCrushing, WithSoundsOffTheLevelIsSilent) {
   for (const ef::PlayRecord& r : sounds().entries())
     EXPECT_EQ(r.source.find("Level47"), std::string::npos) << r.clip << " at " << r.source;
   ef::Prefs::setInt("sounds", 0);
+}
+
+TEST_F(CanCrushing, RandomPlayLosesNoCanOffTheScreen) {
+  for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    SCOPED_TRACE(seed);
+    enterLevel(false);  // endless: the storm never ends the run
+    everyfix::testing::throwBodiesAbout(*this, seed, 20);
+    seconds(4);
+    lvl = dynamic_cast<Level47*>(level());  // restarted when the pacing flag came up after a crush
+    ASSERT_NE(lvl, nullptr);
+    EXPECT_EQ(everyfix::testing::bodiesOffScreen(lvl->object()), std::vector<std::string>{});
+    ASSERT_NE(can(), nullptr);
+  }
 }

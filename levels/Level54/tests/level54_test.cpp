@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/store.h"
+#include "bodies_on_screen.h"
 #include "interface_level_fixture.h"
 #include "levels/Level54/Level54.h"
 #include "levels/Level54/Level54Balls.h"
@@ -184,4 +185,16 @@ TEST_F(BallSorting, SoundsFollowTheSoundSetting) {
     else EXPECT_EQ(sounds().count("ball-drop", mark), 0);
   }
   ef::Prefs::setInt("sounds", 0);
+}
+
+TEST_F(BallSorting, RandomPlayLosesNoBallOffTheScreen) {
+  for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    SCOPED_TRACE(seed);
+    enterLevel(true);
+    everyfix::testing::throwBodiesAbout(*this, seed, 20);
+    seconds(3);
+    lvl = dynamic_cast<Level54*>(level());
+    if (!lvl || lvl->isLevelCleared) continue;  // a lucky storm may sort them: the next level comes
+    EXPECT_EQ(everyfix::testing::bodiesOffScreen(lvl->object()), std::vector<std::string>{});
+  }
 }
