@@ -9,6 +9,7 @@
 #include "engine/physics.h"
 #include "engine/scene_file.h"
 #include "engine/tween.h"
+#include "levels/Level47/Level47Shoe.h"
 
 namespace everyfix {
 
@@ -65,7 +66,10 @@ void Level47::PressCan() {
   auto stomp = ef::tween::sequence();
   stomp.append(ef::tween::moveY(shoeToMove, showDownPos->position().y, downTime).ease(ef::Ease::Linear));
   stomp.append(ef::tween::moveY(shoeToMove, showUpPos->position().y, upTime).ease(ef::Ease::Linear));
-  stomp.target(shoeToMove).onComplete([this] { isShoeMoving = false; });
+  stomp.target(shoeToMove).onComplete([this] {
+    isShoeMoving = false;
+    if (auto* shoe = shoeToMove->getComponent<Level47Shoe>()) shoe->stompEnded();
+  });
 }
 
 void Level47::levelCleared() {

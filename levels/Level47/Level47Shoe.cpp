@@ -16,6 +16,7 @@ namespace everyfix {
 
 void Level47Shoe::update() {
   ef::Object* can = can_.get();
+  if (!can) Can = nullptr;  // destroyed after its crush
   if (!_script || !_script->isShoeMoving || !is_interacted || !can) return;
   if (can->localScale().y < initialScale.y * minSquash) return;
   // The sole is the shoe's origin; the can's origin is the middle of its bottom.
@@ -36,13 +37,29 @@ void Level47Shoe::touchCan(ef::Object& can) {
   initialScale = can.localScale();
 }
 
+void Level47Shoe::stompEnded() {
+  is_interacted = false;
+  ef::Object* can = can_.get();
+  auto* c = can ? can->getComponent<Level47Cans>() : nullptr;
+  if (!c || c->isCrushed) return;
+  if (auto* sprite = can->getComponent<ef::SpriteRenderer>()) sprite->setEnabled(true);
+  if (c->BrokeCan) c->BrokeCan->setActive(false);
+  can->setLocalScale(initialScale);
+  can_ = nullptr;
+  Can = nullptr;
+}
+
 void Level47Shoe::onTriggerEnter(ef::Collider& other) {
   if (!_script) return;
   ef::Object& o = *other.gameObject();
   if (o.compareTag("Cans") && _script->isShoeMoving) {
     if (auto* c = o.getComponent<Level47Cans>(); c && !c->isCrushed) touchCan(o);
   }
-  if (o.compareTag("DotLine") && is_interacted) crush();
+  if (o.compareTag("DotLine")) onLine_ = true;
+  // The can and the line may reach the sole in the same step, in either order (the shoe's box is
+  // switched back on over both when a can is let go under a lowered shoe): a touched can with the
+  // sole already on the line is crushed as well.
+  if (is_interacted && onLine_ && (o.compareTag("DotLine") || o.compareTag("Cans"))) crush();
 }
 
 void Level47Shoe::crush() {
@@ -84,7 +101,10 @@ void Level47Shoe::crush() {
   _script->ReSpawnWithTime(_script->respawnDelay);
 }
 
-void Level47Shoe::onTriggerExit(ef::Collider&) { is_interacted = false; }
+void Level47Shoe::onTriggerExit(ef::Collider& other) {
+  is_interacted = false;
+  if (other.gameObject()->compareTag("DotLine")) onLine_ = false;
+}
 
 void Level47Shoe::fields(ef::FieldVisitor& v) {
   v.field("_script", _script);

@@ -35,6 +35,10 @@ class Level47Shoe : public ef::Component {
   float minSquash = 0.25f;   ///< the flattest a can gets, as a fraction of its height
   float lineOpenTime = 0.4f;  ///< seconds the line lets a crushed can through
 
+  /// The stomp is over: a can it touched but did not crush (it came down too late to reach the
+  /// line with the can under it, or the can was pulled away) is whole again.
+  void stompEnded();
+
   void update() override;
   void onTriggerEnter(ef::Collider& other) override;
   void onTriggerExit(ef::Collider& other) override;
@@ -43,6 +47,7 @@ class Level47Shoe : public ef::Component {
  private:
   void touchCan(ef::Object& can);
   void crush();
+  bool onLine_ = false;  // the dotted line is inside the shoe's box
   ef::Ref<ef::Object> can_;  // Can, held weakly: a can is destroyed 3.5 s after its crush
 };
 

@@ -34,13 +34,13 @@ struct CanCrushing : InterfaceLevelFixture {
   ef::BoxCollider& line() { return *find("**/Room/DotLine")->getComponent<ef::BoxCollider>(); }
   ef::BoxCollider& shoeBox() { return *find("**/Room/Shoe")->getComponent<ef::BoxCollider>(); }
   /// Lifts the can on show off the floor and lets it go `above` over `at` (world, its bottom).
-  void carry(Vec2 at, float above = 0.1f) {
+  void carry(Vec2 at, float above = 0.1f, double hold = 0.6) {
     Level47Cans* c = can();
     const Vec2 grip = c->object().position() + Vec2{0, 0.45f};
     fingerDown(screenOf(grip));
     fingerTo(screenOf({grip.x, 0.2f}), 0.3);
     fingerTo(screenOf(at + Vec2{0, 0.45f + above}), 0.4);
-    seconds(0.6);
+    seconds(hold);
     fingerUp();
     seconds(0.4);
   }
@@ -174,6 +174,33 @@ TEST_F(CanCrushing, ACanLetGoInsideTheRaisedShoeIsLeftAlone) {
   EXPECT_FALSE(find("**/Room/Shoe")->getComponent<Level47Shoe>()->is_interacted);
   EXPECT_TRUE(c->object().getComponent<ef::SpriteRenderer>()->enabled()) << "not squashed without a stomp";
   EXPECT_FALSE(c->BrokeCan->activeSelf());
+}
+
+// A stomp already on its way when the can is brought under it touches the can but may miss the
+// line with it (the shoe's box is off while the can is carried): the can must not be left showing
+// its crumpled picture, and the next stomp crushes it as usual.
+TEST_F(CanCrushing, ACanCarriedUnderAStompAlreadyUnderWayIsWholeAfterwardsAndTheNextStompCrushesIt) {
+  // The carry takes 0.7 s and the shoe is down 1 s after the press: let go as it gets there, at
+  // the bottom and as it rises again.
+  for (double hold : {0.2, 0.3, 0.4, 0.5}) {
+    SCOPED_TRACE(hold);
+    enterLevel(true);
+    Level47Cans* c = can();
+    stomp();
+    carry(spot(), 0.1f, hold);
+    seconds(2.0);
+    ASSERT_FALSE(lvl->isShoeMoving);
+    if (lvl->count == 0) {
+      EXPECT_TRUE(c->object().getComponent<ef::SpriteRenderer>()->enabled()) << "whole again";
+      EXPECT_FALSE(c->BrokeCan->activeSelf());
+      EXPECT_NEAR(c->object().localScale().y, 1.0f, 1e-4f);
+      if (!lvl->onDotedLine) carry(spot());
+      stomp();
+      seconds(1.8);
+    }
+    EXPECT_EQ(lvl->count, 1);
+    EXPECT_TRUE(c->isCrushed);
+  }
 }
 
 TEST_F(CanCrushing, ThreeCrushesEndTheRunHalfASecondAfterTheThirdAndOnlyOnce) {
