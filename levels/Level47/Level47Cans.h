@@ -12,6 +12,7 @@
 //  - A crushed can takes no press and passes through the line for good.
 #pragma once
 
+#include "engine/audio.h"
 #include "engine/drag.h"
 #include "engine/physics.h"
 #include "engine/render.h"
