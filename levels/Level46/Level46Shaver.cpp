@@ -39,7 +39,8 @@ void Level46Shaver::update() {
   // One look a frame, held or not, so the first held frame compares with where it was.
   const bool moved = watch_.moved(object());
   setRunning(isDragging() && moved);
-  if (running_) shake();
+  // One short shake after another while the motor runs, each from the body's rest.
+  if (running_ && !shake_.isActive()) shake();
 }
 
 void Level46Shaver::onDisable() { setRunning(false); }

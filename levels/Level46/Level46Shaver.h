@@ -3,16 +3,18 @@
 // (the sound's component), even when the shaver may not be dragged.
 //
 // The motor runs while the shaver moves: in every frame in which it moved since the last one
-// (the engine's move watch, 1e-4 world units) its body shakes, its comb chatters (the head's
-// animator), the buzz plays and a rigid vibration loops; in a still frame all of that stops. So
-// a finger that holds still stops everything as soon as the shaver has caught up with it, and
-// a release stops it at once.
+// (the engine's move watch, 1e-4 world units) its body shakes (one 0.1 s shake after another),
+// its comb chatters (the head's animator), the buzz plays and a rigid vibration loops; in a
+// still frame all of that stops. So a finger that holds still stops everything as soon as the
+// shaver has caught up with it, and a release stops it at once.
 //
 // While it waits, the sheep's eyes look to `sheepPoss` and back, once a second.
 //
 // Traps:
-//  - The body's shake is started again every moving frame. The previous one is killed first and
-//    the body put back where it rests, so the shakes never creep away from that place.
+//  - A shake takes its rest from where the body is when it starts. Every shake starts with the
+//    previous one killed and the body put back at the rest kept at start, and stopping puts it
+//    back too, so the shakes never creep away from that place. (A shake restarted every frame
+//    would also never get past its first instant: the body would not shake at all.)
 #pragma once
 
 #include "engine/animator.h"
