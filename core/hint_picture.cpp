@@ -31,6 +31,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// assets/scenes/levels_flow.json: "LevelCanvas", where the gameplay scene puts every level.
+constexpr int kLevelCanvasOrder = -10;
+
 bool g_capturing = false;
 std::string g_cacheDir;
 std::string g_bakedDir = EVERYFIX_BAKED_HINTS_DIR;
@@ -252,7 +255,9 @@ ef::PixelImage build(const LevelInfo& info) {
     cam->setTag("MainCamera");
     cam->addComponent<ef::Camera>()->backgroundColor = ef::Color::hex(0xf6e7cf);
     ef::Object* canvas = s.createRect("Canvas", nullptr, {static_cast<float>(ef::kRefWidth), static_cast<float>(ef::kRefHeight)});
-    canvas->addComponent<ef::Canvas>();
+    // The same sorting order as the gameplay scene's level canvas, so sprites a level sorts
+    // between that canvas and 0 stand in front of its interface pictures here as they do in play.
+    canvas->addComponent<ef::Canvas>()->sortingOrder = kLevelCanvasOrder;
     ef::Object* root = nullptr;
     try {
       root = ef::instantiate(s, assets / info.templatePath(), canvas, assets);

@@ -76,6 +76,19 @@ bool Level::markCleared() {
   return true;
 }
 
+bool Level::clearAfter(float completeDelay, float resetDelay) {
+  if (clearing_ || ended_) return false;
+  clearing_ = true;
+  stopVibration();
+  if (isSimple()) {
+    invoke("ShowLevelCompleteDialogue", completeDelay, [this] { markCleared(); });
+  } else {
+    markCleared();
+    invoke("ResetLevel", resetDelay, [this] { ResetLevelWithAd(); });
+  }
+  return true;
+}
+
 bool Level::markFailed() {
   if (!endOnce()) return false;
   ShowLevelFailDialogue();
@@ -118,5 +131,9 @@ void Level::fields(ef::FieldVisitor& v) {
   v.field("isLevelFailed", isLevelFailed);
   v.field("hintSp", hintSp);
 }
+
+// A template's root may carry the base itself: a level with no class of its own ends through its
+// own components (markCleared on the root's Level).
+EF_REGISTER_COMPONENT(Level);
 
 }  // namespace everyfix

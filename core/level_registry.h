@@ -2,6 +2,7 @@
 // file, and the catalogue (level_catalogue.h) lists levels by that class name only:
 //
 //   EF_REGISTER_LEVEL(Level7);   // component "Level7", folder levels/Level7/
+//   EF_REGISTER_LEVEL_FOLDER(FireTool);   // a level without a class: folder levels/FireTool/
 //
 // The folder holds the level's template (level.json), its solutions (solve-simple.play,
 // solve-scenario.play) and its art. Paths are relative to the asset folder (EVERYFIX_ASSET_DIR).
@@ -48,3 +49,9 @@ struct LevelRegistrar {
 #define EF_REGISTER_LEVEL(Type)   \
   EF_REGISTER_COMPONENT(Type);    \
   static ::everyfix::detail::LevelRegistrar ef_level_registrar_##Type(#Type)
+
+/// At namespace scope in a .cpp of a level that has no class of its own (its template's root
+/// carries a plain Level beside the level's own components): registers the folder
+/// levels/<Name> under that name, so the level lists and scripts can name it.
+#define EF_REGISTER_LEVEL_FOLDER(Name) \
+  static ::everyfix::detail::LevelRegistrar ef_level_folder_registrar_##Name(#Name)

@@ -39,6 +39,14 @@ inline LevelLists testLevelLists() {
   return l;
 }
 
+/// True when `level` is the level the lists call `name`: its class has that name, or, for a level
+/// without a class of its own (a plain Level on its template's root), its root object does.
+inline bool isLevelNamed(const Level* level, const std::string& name) {
+  if (!level) return false;
+  if (level->typeName() == name) return true;
+  return std::string(level->typeName()) == "Level" && level->object().name() == name;
+}
+
 struct FlowFixture : ::testing::Test {
   static constexpr double kFrame = 1.0 / 64;
 

@@ -41,7 +41,7 @@ struct RealLevelsOnly : FlowFixture {
     lists.emplace(std::move(l));
   }
   std::string at(int place) const { return LevelCatalogue::mainSequence()[static_cast<size_t>(place)]; }
-  bool onShow(const std::string& name) { return level() && level()->typeName() == name; }
+  bool onShow(const std::string& name) { return everyfix::testing::isLevelNamed(level(), name); }
   void win() {
     before = lm();
     ASSERT_NE(level(), nullptr);

@@ -37,7 +37,7 @@ struct LevelFixture : FlowFixture {
     lists_.emplace(std::move(l));
     enterSelected(kPlace, arrangement == Arrangement::simple);
     Level* entered = level();
-    const bool ok = entered && entered->typeName() == className;
+    const bool ok = isLevelNamed(entered, className);
     EXPECT_TRUE(ok) << className << " did not come up";
     return ok ? entered : nullptr;
   }
