@@ -21,16 +21,7 @@ int Level46::ChangeSheep() {
   return design_;
 }
 
-void Level46::levelCleared() {
-  if (clearing_ || ended()) return;
-  clearing_ = true;
-  if (isSimple()) {
-    invoke("ShowLevelCompleteDialogue", completeDelay, [this] { markCleared(); });
-  } else {
-    markCleared();
-    invoke("ResetLevel", resetDelay, [this] { ResetLevel(); });
-  }
-}
+void Level46::levelCleared() { clearAfter(completeDelay, resetDelay); }
 
 void Level46::fields(ef::FieldVisitor& v) {
   Level::fields(v);

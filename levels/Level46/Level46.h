@@ -38,7 +38,6 @@ class Level46 : public Level {
 
  private:
   int design_ = -1;
-  bool clearing_ = false;
 };
 
 }  // namespace everyfix
