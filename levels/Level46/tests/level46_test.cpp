@@ -12,7 +12,9 @@
 #include "engine/animator.h"
 #include "engine/physics.h"
 #include "engine/store.h"
-#include "level_fixture.h"
+#include "engine/camera.h"
+#include "engine/screen.h"
+#include "interface_level_fixture.h"
 #include "levels/Level46/Level46.h"
 #include "levels/Level46/Level46Shaver.h"
 #include "levels/Level46/Level46ShaverClip.h"
@@ -219,4 +221,32 @@ TEST_F(Sheep, ScenarioPlayShowsTheNextSheepEachVisitAndRestartsTwoSecondsAfterTh
     frames(1);
   }
   EXPECT_EQ(LevelOutcome::completions, 3);
+}
+
+namespace {
+
+// The real finger: input with the collider picker, drawn by the headless renderer.
+struct SheepByHand : everyfix::testing::InterfaceLevelFixture {
+  SheepByHand() { engine->addSystem(std::make_unique<ef::AnimatorSystem>()); }
+  Level46Shaver& shaver() { return *level()->object().find("Room/Shaver")->getComponent<Level46Shaver>(); }
+  /// A point of the shaver's picture on screen (image points), `up` world units above its middle.
+  Vec2 onShaver(float up) {
+    const Vec2 world = shaver().object().position() + Vec2{0, up};
+    return ef::screenToImage(ef::Camera::main()->worldToScreen(world));
+  }
+};
+
+}  // namespace
+
+TEST_F(SheepByHand, TheShaverIsTakenWhereverTheFingerLandsOnItItsCuttingHeadToo) {
+  ASSERT_NE(enterLevel<Level46>("Level46", true), nullptr);
+  frames(2);
+  const struct { const char* where; float up; } cases[] = {
+      {"the comb teeth", 0.98f}, {"the cutting head", 0.74f}, {"the button", 0.0f}, {"the bottom", -1.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    fingerDown(onShaver(c.up));
+    EXPECT_TRUE(shaver().isDragging());
+    fingerUp();
+  }
 }
