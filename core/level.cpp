@@ -76,6 +76,19 @@ bool Level::markCleared() {
   return true;
 }
 
+bool Level::clearAfter(float completeDelay, float resetDelay) {
+  if (clearing_ || ended_) return false;
+  clearing_ = true;
+  stopVibration();
+  if (isSimple()) {
+    invoke("ShowLevelCompleteDialogue", completeDelay, [this] { markCleared(); });
+  } else {
+    markCleared();
+    invoke("ResetLevel", resetDelay, [this] { ResetLevelWithAd(); });
+  }
+  return true;
+}
+
 bool Level::markFailed() {
   if (!endOnce()) return false;
   ShowLevelFailDialogue();

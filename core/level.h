@@ -83,6 +83,14 @@ class Level : public ef::Component {
   /// True once, the first time a run ends (the latch behind markCleared / markFailed).
   bool endOnce();
   bool ended() const { return ended_; }
+  /// The usual timed ending, once a run: any vibration stops; in the main sequence (and extra
+  /// sets) markCleared() `completeDelay` seconds later, in scenario play markCleared() now and
+  /// ResetLevelWithAd() `resetDelay` seconds later (both delayed calls by name, as
+  /// "ShowLevelCompleteDialogue" and "ResetLevel"). False, and nothing done, when the run has
+  /// ended or this ending is already on its way.
+  bool clearAfter(float completeDelay, float resetDelay);
+  /// True from the first clearAfter() of the run on.
+  bool clearing() const { return clearing_; }
   /// Plays `source` when sounds are switched on (null is ignored).
   void playSound(ef::AudioSource* source) const;
   /// The player's sound setting, for sources a level drives itself (a volume, a loop it resumes).
@@ -114,6 +122,7 @@ class Level : public ef::Component {
  private:
   bool ended_ = false;
   bool restarting_ = false;
+  bool clearing_ = false;
 };
 
 }  // namespace everyfix

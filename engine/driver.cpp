@@ -8,6 +8,7 @@
 
 #include "engine/camera.h"
 #include "engine/input.h"
+#include "engine/physics.h"
 #include "engine/screen.h"
 
 namespace ef {
@@ -299,6 +300,34 @@ void ScriptDriver::registerBuiltins() {
     double within = a.option("within", 0.01, 0, kScriptMaxCoordinate);
     why = "position is " + fmt(p.x) + "," + fmt(p.y);
     return std::fabs(p.x - xy.number(0)) <= within && std::fabs(p.y - xy.number(1)) <= within;
+  });
+  // Every moving body in sight: each active, simulated body that is not static has its position
+  // inside the main camera's view, widened by the margin (world units) when one is given.
+  addCondition("bodies", [this](const ScriptArgs& a, std::string& why) {
+    if (a.size() < 2 || a[1] != "inside") throw ScriptError("use: bodies inside [margin M]");
+    Camera* cam = Camera::main();
+    if (!cam) throw ScriptError("bodies inside needs a main camera");
+    const float m = static_cast<float>(a.option("margin", 0, 0, kScriptMaxCoordinate));
+    const Rect view = cam->viewRect();
+    int n = 0;
+    std::vector<Object*> stack(engine_.scene().roots().begin(), engine_.scene().roots().end());
+    while (!stack.empty()) {
+      Object* o = stack.back();
+      stack.pop_back();
+      if (!o->activeInHierarchy()) continue;
+      stack.insert(stack.end(), o->children().begin(), o->children().end());
+      for (Rigidbody* rb : o->getComponents<Rigidbody>()) {
+        if (!rb->isActiveAndEnabled() || !rb->simulated() || rb->bodyType() == BodyType::Static) continue;
+        ++n;
+        const Vec2 p = rb->position();
+        if (p.x < view.x - m || p.x > view.x + view.w + m || p.y < view.y - m || p.y > view.y + view.h + m) {
+          why = o->path() + " is at " + fmt(p.x) + "," + fmt(p.y);
+          return false;
+        }
+      }
+    }
+    why = std::to_string(n) + " bodies, all in view";
+    return true;
   });
   addCondition("scale", [this](const ScriptArgs& a, std::string& why) {
     Vec2 s = resolve(a[1]).localScale();

@@ -13,6 +13,7 @@ namespace {
 
 // Box2D welds points closer than half a linear slop and needs a real area after that.
 bool validPolygon(std::vector<b2Vec2>& pts) {
+  if (!std::all_of(pts.begin(), pts.end(), isUsableB2)) return false;
   std::vector<Vec2> welded;
   const float weld = 0.5f * b2_linearSlop;
   for (b2Vec2 p : pts) {
@@ -62,9 +63,10 @@ int buildFixtures(Collider& c, b2Body* body, const Affine& rel, bool autoMass,
       }
       case LocalShape::Kind::Circle: {
         float r = toB2Len(s.radius * maxScale(rel));
-        if (!(r > b2_linearSlop * 0.5f)) { ++dropped; break; }
+        b2Vec2 centre = toB2(rel.apply(s.center));
+        if (!(r > b2_linearSlop * 0.5f) || !(r <= kFarthestMetres) || !isUsableB2(centre)) { ++dropped; break; }
         b2CircleShape circle;
-        circle.m_p = toB2(rel.apply(s.center));
+        circle.m_p = centre;
         circle.m_radius = r;
         def.shape = &circle;
         out.push_back(body->CreateFixture(&def));
@@ -72,7 +74,7 @@ int buildFixtures(Collider& c, b2Body* body, const Affine& rel, bool autoMass,
       }
       case LocalShape::Kind::Segment: {
         b2Vec2 a = toB2(rel.apply(s.points[0])), b = toB2(rel.apply(s.points[1]));
-        if (b2DistanceSquared(a, b) <= b2_linearSlop * b2_linearSlop) { ++dropped; break; }
+        if (!isUsableB2(a) || !isUsableB2(b) || b2DistanceSquared(a, b) <= b2_linearSlop * b2_linearSlop) { ++dropped; break; }
         b2EdgeShape edge;
         edge.SetTwoSided(a, b);
         if (s.radius > 0) edge.m_radius = toB2Len(s.radius * maxScale(rel));

@@ -80,7 +80,7 @@ Vec2 Rigidbody::velocity() const { return body_ ? fromB2(body_->GetLinearVelocit
 
 void Rigidbody::setVelocity(Vec2 v) {
   pendingVelocity_ = v;
-  if (body_) body_->SetLinearVelocity(ef::toB2(v));  // wakes the body when non-zero
+  if (body_) body_->SetLinearVelocity(ef::toUsableB2(v));  // wakes the body when non-zero
 }
 
 float Rigidbody::angularVelocity() const {
@@ -89,7 +89,7 @@ float Rigidbody::angularVelocity() const {
 
 void Rigidbody::setAngularVelocity(float degPerSecond) {
   pendingAngularVelocity_ = degPerSecond * kDegToRad;
-  if (body_) body_->SetAngularVelocity(pendingAngularVelocity_);
+  if (body_) body_->SetAngularVelocity(usableB2(pendingAngularVelocity_));
 }
 
 void Rigidbody::setGravityScale(float g) {

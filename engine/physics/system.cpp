@@ -194,16 +194,16 @@ void PhysicsSystem::sync() {
     uint64_t v = o.transformVersion();
     if (!rb->body_) {
       b2BodyDef def;
-      def.position = toB2(o.position());
-      def.angle = o.rotation() * kDegToRad;
-      def.linearVelocity = toB2(rb->pendingVelocity_);
-      def.angularVelocity = rb->pendingAngularVelocity_;
+      def.position = toUsableB2(o.position());
+      def.angle = usableAngle(o.rotation());
+      def.linearVelocity = toUsableB2(rb->pendingVelocity_);
+      def.angularVelocity = usableB2(rb->pendingAngularVelocity_);
       def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
       rb->body_ = d.world.CreateBody(&def);
       rb->frozenPos_ = o.position();
       rb->applyAll();
     } else if (v != rb->seenVersion_) {
-      rb->body_->SetTransform(toB2(o.position()), o.rotation() * kDegToRad);
+      rb->body_->SetTransform(toUsableB2(o.position()), usableAngle(o.rotation()));
       rb->frozenPos_ = o.position();
       if (rb->body_->GetType() == b2_dynamicBody) rb->body_->SetAwake(true);
       else wakeTouching(rb->body_);
@@ -226,12 +226,12 @@ void PhysicsSystem::sync() {
         c->body_ = want;
         if (!want && !c->staticBody_) {
           b2BodyDef def;
-          def.position = toB2(o.position());
-          def.angle = o.rotation() * kDegToRad;
+          def.position = toUsableB2(o.position());
+          def.angle = usableAngle(o.rotation());
           c->staticBody_ = d.world.CreateBody(&def);
         }
       } else if (!want && moved) {
-        c->staticBody_->SetTransform(toB2(o.position()), o.rotation() * kDegToRad);
+        c->staticBody_->SetTransform(toUsableB2(o.position()), usableAngle(o.rotation()));
         // A moved solid shoves what sleeps against it; a moved trigger leaves it asleep, as
         // its overlaps are found without waking anything.
         if (!c->isTrigger_) wakeTouching(c->staticBody_);

@@ -3,6 +3,8 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +16,24 @@ inline b2Vec2 toB2(Vec2 v) { return {v.x * kMetresPerUnit, v.y * kMetresPerUnit}
 inline Vec2 fromB2(b2Vec2 v) { return {v.x / kMetresPerUnit, v.y / kMetresPerUnit}; }
 inline float toB2Len(float l) { return l * kMetresPerUnit; }
 inline float fromB2Len(float l) { return l / kMetresPerUnit; }
+
+/// Box2D asserts on a pose that is not finite, and far out of range its broad phase overflows.
+/// A scene can still ask for one (a broken file, a parent scaled to infinity, a runaway tween):
+/// the world then takes the nearest usable value, 0 for what is not a number at all.
+inline constexpr float kFarthestMetres = 1e6f;
+inline float usableB2(float v) { return std::isfinite(v) ? std::clamp(v, -kFarthestMetres, kFarthestMetres) : 0.0f; }
+inline bool isUsableB2(b2Vec2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) <= kFarthestMetres && std::fabs(v.y) <= kFarthestMetres;
+}
+inline b2Vec2 toUsableB2(Vec2 v) {
+  b2Vec2 m = toB2(v);
+  return {usableB2(m.x), usableB2(m.y)};
+}
+/// Degrees to radians, non-finite to 0; large turns kept within one revolution.
+inline float usableAngle(float degrees) {
+  float r = degrees * kDegToRad;
+  return std::isfinite(r) ? std::remainder(r, 2.0f * b2_pi) : 0.0f;
+}
 
 inline Collider* colliderOf(b2Fixture* f) {
   return reinterpret_cast<Collider*>(f->GetUserData().pointer);

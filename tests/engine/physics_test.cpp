@@ -1,4 +1,5 @@
 // Physics bodies, shapes, queries and joints: geometry, syncing objects and bodies, simulation.
+#include <limits>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -395,6 +396,30 @@ TEST_F(PhysicsTest, DegenerateShapesAreSkippedWithoutTrouble) {
   Engine::setLogSink(nullptr);
   EXPECT_EQ(names(phys->collidersAtPoint({0, 0})), std::vector<std::string>{"popIn"});
   EXPECT_EQ(lines.size(), 3u) << "said once per collider";
+}
+
+// A broken file or a runaway tween can put a body where no number reaches (infinity, not a
+// number, a parent scaled past the float range). The world must carry on with the other bodies.
+TEST_F(PhysicsTest, PosesNoNumberReachesLeaveTheWorldWorking) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  Object* floor = staticBox("floor", {0, -3}, {20, 1});
+  Object* good = ball("good", {0, 0}, 0.5f);
+  Object* far = ball("far", {inf, 0}, 0.5f);
+  Object* lost = ball("lost", {nan, nan}, 0.5f);
+  lost->setLocalRotation(nan);
+  Object* giant = scene.create("giant");
+  giant->setLocalScale({1e30f, 1e30f});
+  Object* child = ball("child", {0, 0}, 0.5f);
+  child->setParent(giant, false);
+  child->setLocalPosition({1e30f, 1e30f});
+  Object* wall = staticBox("wall", {-inf, 0}, {1, 1});
+  step(3);
+  far->setPosition({0, nan});      // moved there after the body exists
+  wall->setPosition({nan, inf});
+  child->getComponent<Rigidbody>()->setVelocity({inf, nan});
+  step(120);
+  ASSERT_NE(floor, nullptr);
+  EXPECT_NEAR(good->position().y, -2.0f, 0.1f) << "the sound ball still falls onto the floor";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "core/level_catalogue.h"
 #include "core/pref_keys.h"
+#include "presentation/vibration.h"
 
 using namespace everyfix;
 using everyfix::testing::FlowFixture;
@@ -82,6 +83,39 @@ TEST_F(LevelBase, FirstEndingOfARunWins) {
   EXPECT_EQ(LevelOutcome::completions, 1);
   EXPECT_EQ(LevelOutcome::failures, 0);
   EXPECT_FALSE(ui()->levelFailDialogue->activeInHierarchy());
+}
+
+TEST_F(LevelBase, TheTimedEndingRunsOnceInEitherArrangement) {
+  struct Case {
+    bool simple;
+    double completedAt;  // seconds from the call to the success
+  };
+  for (const Case c : {Case{true, 0.5}, {false, 0}}) {
+    SCOPED_TRACE(c.simple);
+    LevelOutcome::reset();
+    enterSelected(4, c.simple);
+    pacingFlag(false);  // a restart reloads at once
+    Level* l = level();
+    MyVibrator::Play(VibrationType::rigid, true);
+    EXPECT_TRUE(l->clearAfter(0.5f, 1.0f));
+    EXPECT_FALSE(MyVibrator::instance->isVibContinued) << "any vibration stops";
+    EXPECT_FALSE(l->clearAfter(0.5f, 1.0f));
+    if (c.completedAt > 0) {
+      seconds(0.45);
+      EXPECT_FALSE(l->isLevelCleared);
+      seconds(0.1);
+    }
+    EXPECT_TRUE(l->isLevelCleared);
+    EXPECT_FALSE(l->clearAfter(0.5f, 1.0f));
+    if (!c.simple) {
+      seconds(0.9);
+      EXPECT_EQ(level(), l) << "the restart comes a second after the success";
+      seconds(0.2);
+      EXPECT_NE(level(), l);
+    }
+    seconds(4);
+    EXPECT_EQ(LevelOutcome::completions, 1);
+  }
 }
 
 TEST_F(LevelBase, ScenarioSuccessIsCountedWithoutTheCompletionSequence) {

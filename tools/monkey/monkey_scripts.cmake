@@ -1,7 +1,8 @@
 # Monkey scripts, written at configure time into the build tree: random taps, drags, holds and
 # swipes on every level in both arrangements and on the scenes that stand without a level. They
 # look for crashes, soft-locks that hang a frame, engine assertions and (in the sanitizer build)
-# memory and undefined-behaviour faults; they expect nothing of the game itself beyond surviving.
+# memory and undefined-behaviour faults; they expect nothing of the game itself beyond surviving,
+# except that a level whose templates have physics bodies ends with every moving body in view.
 #
 # A level is entered the way its own solution enters it: the solution's lines up to and including
 # the first `play`/`bundle`/`scene` line (so preferences it sets first carry over). The scenario
@@ -55,10 +56,20 @@ function(everyfix_monkey_tests out_dir seconds)
     if(scenario_entry STREQUAL "")
       string(REGEX REPLACE "([ \t])simple([ \t\n])" "\\1scenario\\2" scenario_entry "${simple_entry}")
     endif()
+    # A level with physics bodies must keep them in sight whatever the monkey did to them: walls
+    # or a reset bring back whatever is thrown (a body lost off screen for good is a soft-lock).
+    set(closing "")
+    file(GLOB templates CONFIGURE_DEPENDS "${dir}/*.json")
+    foreach(t IN LISTS templates)
+      file(READ "${t}" template)
+      if(template MATCHES "\"type\": *\"Rigidbody\"")
+        set(closing "expect bodies inside\n")
+      endif()
+    endforeach()
     foreach(arr simple scenario)
       set(script "${out_dir}/${level}.${arr}.play")
       _everyfix_monkey_write("${script}"
-        "# ${level}, ${arr} arrangement: random input for ${seconds} s of game time.\n${${arr}_entry}monkey ${seconds} seed 1\n")
+        "# ${level}, ${arr} arrangement: random input for ${seconds} s of game time.\n${${arr}_entry}monkey ${seconds} seed 1\n${closing}")
       list(APPEND made "monkey.${level}.${arr}" "${script}")
     endforeach()
   endforeach()
