@@ -11,6 +11,7 @@
 #include "engine/animator.h"
 #include "engine/physics.h"
 #include "interface_level_fixture.h"
+#include "random_taps.h"
 #include "levels/Level12/Level12.h"
 #include "levels/Level12/Level12PopCorn.h"
 
@@ -244,4 +245,11 @@ TEST_F(Popcorn, TheSharedLayerTableIsPutBackWhenTheLevelGoes) {
     EXPECT_TRUE(layers.collides(popcorn, l)) << l;
     EXPECT_TRUE(layers.collides(kernel, l)) << l;
   }
+}
+
+TEST_F(Popcorn, FiveMinutesOfRandomTapsLeaveNoGrowingPileOfObjects) {
+  // Popped corn, the hand's ending and the in-place restarts of scenario play leave nothing behind.
+  ASSERT_NE(enter(false), nullptr);
+  const everyfix::testing::ObjectCountRun run = everyfix::testing::tapAtRandom(*this, 300, 12);
+  EXPECT_LE(run.laterFloor, run.earlierPeak) << run.describe();
 }

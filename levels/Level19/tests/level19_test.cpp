@@ -11,6 +11,7 @@
 #include "engine/animator.h"
 #include "engine/physics.h"
 #include "interface_level_fixture.h"
+#include "random_taps.h"
 #include "levels/Level19/Level19.h"
 #include "levels/Level19/Level19Axe.h"
 #include "levels/Level19/Level19WoodLog.h"
@@ -206,4 +207,14 @@ TEST_F(Chopping, EverySoundHonoursTheSoundSetting) {
     EXPECT_EQ(swings(mark), on ? 2 : 0);
     EXPECT_EQ(sounds().count("axe-strike", mark), on ? 2 : 0);
   }
+}
+
+TEST_F(Chopping, FiveMinutesOfRandomTapsLeaveNoGrowingPileOfObjects) {
+  // Every split log is replaced by a fresh one and goes itself: the yard holds eight logs.
+  ASSERT_NE(enter(false), nullptr);
+  const uint64_t was = lvl()->object().id();
+  const everyfix::testing::ObjectCountRun run = everyfix::testing::tapAtRandom(*this, 300, 19);
+  EXPECT_EQ(lvl()->object().id(), was) << "the level ran on";
+  EXPECT_LE(run.laterFloor, run.earlierPeak) << run.describe();
+  EXPECT_GT(lvl()->counter, 20) << "the taps chopped logs";
 }

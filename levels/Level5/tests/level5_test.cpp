@@ -13,6 +13,7 @@
 #include "engine/physics.h"
 #include "engine/physics/decompose.h"
 #include "interface_level_fixture.h"
+#include "random_taps.h"
 #include "levels/Level5/Level5.h"
 #include "levels/Level5/Level5Piece.h"
 
@@ -212,4 +213,11 @@ TEST_F(Biscuit, ScenarioPlayReportsItsOneDesignEachVisit) {
   EXPECT_EQ(designs(designReport(1)), 2u);
   ASSERT_NE(enter(true), nullptr);
   EXPECT_EQ(designs(designReport(1)), 2u) << "the main sequence reports no design";
+}
+
+TEST_F(Biscuit, FiveMinutesOfRandomTapsLeaveNoGrowingPileOfObjects) {
+  // Wrong pieces restart the biscuit, right ones crumble; neither leaves things behind.
+  ASSERT_NE(enter(false), nullptr);
+  const everyfix::testing::ObjectCountRun run = everyfix::testing::tapAtRandom(*this, 300, 5);
+  EXPECT_LE(run.laterFloor, run.earlierPeak) << run.describe();
 }
