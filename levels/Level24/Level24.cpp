@@ -17,6 +17,13 @@ void Level24::start() {
       ef::logLine(std::string("Bottle template broken: ") + e.what());
     }
   }
+  // The hint picture is this first frame: show the belt as a player finds it a moment later, a
+  // bottle halfway along (under the opener) and two more on their way.
+  if (capturingHint() && bottleInitPos && bottleFinalPos && rideTime > 0) {
+    const ef::Vec2 from = bottleInitPos->position(), to = bottleFinalPos->position();
+    for (int i = 2; i >= 0; --i)
+      if (ef::Object* b = SpawnBottle()) b->setPosition(from + (to - from) * (0.5f - static_cast<float>(i) * TimeGap / rideTime));
+  }
   startSequence(conveyor());
 }
 

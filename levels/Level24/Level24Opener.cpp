@@ -58,7 +58,7 @@ void Level24Opener::onTriggerEnter(ef::Collider& other) {
     canTakeInput = false;
     levelCleared = true;
     if (auto* box = object().getComponent<ef::BoxCollider>()) box->setEnabled(false);
-    if (_Script) _Script->ShowLevelCompleteDialogue();
+    if (_Script) _Script->markCleared();  // the completion, once a run
   }
 }
 
