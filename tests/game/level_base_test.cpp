@@ -108,10 +108,14 @@ TEST_F(LevelBase, TheTimedEndingRunsOnceInEitherArrangement) {
     EXPECT_TRUE(l->isLevelCleared);
     EXPECT_FALSE(l->clearAfter(0.5f, 1.0f));
     if (!c.simple) {
+      // By the object's id: the restarted level may well be made at the freed one's address.
+      const uint64_t before = l->object().id();
       seconds(0.9);
-      EXPECT_EQ(level(), l) << "the restart comes a second after the success";
+      ASSERT_NE(level(), nullptr);
+      EXPECT_EQ(level()->object().id(), before) << "the restart comes a second after the success";
       seconds(0.2);
-      EXPECT_NE(level(), l);
+      ASSERT_NE(level(), nullptr);
+      EXPECT_NE(level()->object().id(), before);
     }
     seconds(4);
     EXPECT_EQ(LevelOutcome::completions, 1);

@@ -21,7 +21,7 @@ using ef::Vec2;
 
 namespace {
 
-struct Chopping : everyfix::testing::InterfaceLevelFixture {
+struct WoodChopping : everyfix::testing::InterfaceLevelFixture {
   Level19* enter(bool simple) {
     auto* l = enterLevel<Level19>("Level19", simple);
     if (!l) return nullptr;
@@ -50,7 +50,7 @@ struct Chopping : everyfix::testing::InterfaceLevelFixture {
 
 }  // namespace
 
-TEST_F(Chopping, TheAxeAnswersTapsOnTheLevelButNotOnTheInterfaceNorWhilePaused) {
+TEST_F(WoodChopping, TheAxeAnswersTapsOnTheLevelButNotOnTheInterfaceNorWhilePaused) {
   const struct {
     const char* what;
     const char* button;  // pressed first, if any (its release opens whatever it opens)
@@ -105,7 +105,7 @@ TEST_F(Chopping, TheAxeAnswersTapsOnTheLevelButNotOnTheInterfaceNorWhilePaused) 
   EXPECT_TRUE(log(2)->burst());
 }
 
-TEST_F(Chopping, ATapAnywhereMovesTheAxeButOnlyTheBladeOnALogSplitsIt) {
+TEST_F(WoodChopping, ATapAnywhereMovesTheAxeButOnlyTheBladeOnALogSplitsIt) {
   ASSERT_NE(enter(true), nullptr);
   auto* a = axe().getComponent<Level19Axe>();
   // Open grass between the rows: the axe comes down there and splits nothing.
@@ -128,7 +128,7 @@ TEST_F(Chopping, ATapAnywhereMovesTheAxeButOnlyTheBladeOnALogSplitsIt) {
   EXPECT_EQ(splitCount(), 1);
 }
 
-TEST_F(Chopping, TheEighthSplitClearsOnceAndTheAxeRestsAfterIt) {
+TEST_F(WoodChopping, TheEighthSplitClearsOnceAndTheAxeRestsAfterIt) {
   ASSERT_NE(enter(true), nullptr);
   for (int i = 1; i <= 7; ++i) chop(i);
   EXPECT_FALSE(lvl()->isLevelCleared);
@@ -148,7 +148,7 @@ TEST_F(Chopping, TheEighthSplitClearsOnceAndTheAxeRestsAfterIt) {
   EXPECT_EQ(LevelOutcome::completions, 1);
 }
 
-TEST_F(Chopping, InScenarioPlayASplitLogComesBackWholeAndTheRestingBladeLeavesItBe) {
+TEST_F(WoodChopping, InScenarioPlayASplitLogComesBackWholeAndTheRestingBladeLeavesItBe) {
   ASSERT_NE(enter(false), nullptr);
   const size_t objects = engine->scene().objectCount();
   chop(5);
@@ -177,7 +177,7 @@ TEST_F(Chopping, InScenarioPlayASplitLogComesBackWholeAndTheRestingBladeLeavesIt
   EXPECT_FALSE(lvl()->isLevelCleared) << "chopping never ends in scenario play";
 }
 
-TEST_F(Chopping, WithThePacingFlagUpTheNextLogToComeBackRestartsTheLevel) {
+TEST_F(WoodChopping, WithThePacingFlagUpTheNextLogToComeBackRestartsTheLevel) {
   ASSERT_NE(enter(false), nullptr);
   for (int i = 1; i <= 8; ++i) chop(i);
   EXPECT_FALSE(lvl()->isLevelCleared);
@@ -195,7 +195,7 @@ TEST_F(Chopping, WithThePacingFlagUpTheNextLogToComeBackRestartsTheLevel) {
   EXPECT_EQ(designs(designReport(1)), 2u);
 }
 
-TEST_F(Chopping, EverySoundHonoursTheSoundSetting) {
+TEST_F(WoodChopping, EverySoundHonoursTheSoundSetting) {
   for (bool on : {true, false}) {
     SCOPED_TRACE(on ? "sounds on" : "sounds off");
     ef::Prefs::setInt(keys::kSounds, on ? 0 : 1);
@@ -209,7 +209,7 @@ TEST_F(Chopping, EverySoundHonoursTheSoundSetting) {
   }
 }
 
-TEST_F(Chopping, FiveMinutesOfRandomTapsLeaveNoGrowingPileOfObjects) {
+TEST_F(WoodChopping, FiveMinutesOfRandomTapsLeaveNoGrowingPileOfObjects) {
   // Every split log is replaced by a fresh one and goes itself: the yard holds eight logs.
   ASSERT_NE(enter(false), nullptr);
   const uint64_t was = lvl()->object().id();
