@@ -29,7 +29,10 @@ void Level74::OnFlipped() {
 }
 
 void Level74::ShowLevelCompleteDialogue() {
-  if (!endOnce()) return;
+  // Once a run, however the success comes: the ending's own call, or markCleared, which has
+  // taken the run's end already and comes here next.
+  if (isLevelCleared) return;
+  endOnce();
   Level::ShowLevelCompleteDialogue();
 }
 

@@ -73,6 +73,27 @@ TEST_F(RealLevelsOnly, MainSequenceClearsAndMovesOnToTheNextPlace) {
   EXPECT_TRUE(onShow(at(1)));
 }
 
+// Whatever way a level reaches its success (here the generic one the script word `level clear`
+// takes), the completion runs once and the next place follows: no level may swallow it, for
+// every built level.
+TEST_F(RealLevelsOnly, EveryLevelsSuccessRunsTheCompletionOnce) {
+  for (size_t i = 0; i < real.size(); ++i) {
+    const std::string& name = real[i];
+    SCOPED_TRACE(name);
+    LevelLists l;
+    l.main = {name, real[(i + 1) % real.size()]};
+    LevelCatalogue::Scoped only(std::move(l));
+    LevelOutcome::reset();
+    ef::Prefs::setInt(keys::kLevelNumber, 0);
+    enterFromMenu();
+    ASSERT_TRUE(onShow(name));
+    win();
+    seconds(3.2);
+    EXPECT_EQ(LevelOutcome::completions, 1);
+    EXPECT_EQ(ef::Prefs::getInt(keys::kLevelNumber), 1) << "the progress moved on";
+  }
+}
+
 TEST_F(RealLevelsOnly, AFailureOpensTheFailDialogueASecondLater) {
   ef::Prefs::setInt(keys::kLevelNumber, 5);
   enterFromMenu();
