@@ -32,8 +32,10 @@
 #include "core/level.h"
 #include "core/level_catalogue.h"
 #include "core/level_manager.h"
+#include "core/pref_keys.h"
 #include "engine/asset_path.h"
 #include "engine/driver.h"
+#include "engine/store.h"
 #include "engine/script_runner.h"
 #include "engine/time.h"
 
@@ -143,6 +145,11 @@ void addFlowCommands(ef::ScriptDriver& d) {
         throw ef::ScriptError("use: play LEVEL simple|scenario | play menu");
       gm.isSimpleLevelSelection = a[2] == "simple";
       gm.selectedLevel = levelIndex(a[1], lists);
+      // A level named by its class is played for itself: wherever the lists put it, a chapter
+      // announcement that its place would bring is taken as seen (a script that wants one enters
+      // the place by number or through the menu).
+      if (!std::isdigit(static_cast<unsigned char>(a[1][0])))
+        ef::Prefs::setInt(keys::showNotificationFor(gm.selectedLevel), 1);
       gm.camefromLevelSelection = true;
     }
     enterLevels(d);

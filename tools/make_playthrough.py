@@ -64,7 +64,7 @@ bundle {s} 0
         out.append(f"until pref gamecoins == {START_COINS + (place + 1) * COINS_PER_LEVEL} timeout 10")
         out.append("")
     out.append("until scene LevelSelection timeout 30")
-    out.append("expect pref levelNumber == 0")
+    out.append("expect unset levelNumber")
     return "\n".join(out) + "\n"
 
 

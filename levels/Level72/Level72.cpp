@@ -1,5 +1,7 @@
 #include "levels/Level72/Level72.h"
 
+#include <functional>
+
 #include "core/level_registry.h"
 #include "engine/fields.h"
 #include "levels/Level72/Level72_SockSet.h"
@@ -30,7 +32,7 @@ void Level72::CheckWithWait() {
 }
 
 ef::Sequence Level72::checkWhenLanded() {
-  co_await ef::waitUntil([this] { return swaps_ == 0; });
+  co_await ef::waitUntil(std::function<bool()>(std::bind(&Level72::landed, this)));
   checking_ = false;
   if (!canTakeInput || !allPaired() || !endOnce()) co_return;
   canTakeInput = false;

@@ -58,6 +58,7 @@ class Level72 : public Level {
  private:
   void setSockSets(bool on);
   ef::Sequence checkWhenLanded();
+  bool landed() const { return swaps_ == 0; }  ///< no sock is still swapping places
   int swaps_ = 0;
   bool checking_ = false;
 };

@@ -43,10 +43,52 @@ TEST(Catalogue, TheGamesFileFillsEveryPlaceWithABuiltLevel) {
   std::vector<const std::vector<std::string>*> all = {&file->main, &file->challenges};
   for (const auto& set : file->bundles) all.push_back(&set);
   for (const auto* list : all)
-    for (const std::string& name : *list) EXPECT_NE(LevelRegistry::instance().find(name), nullptr) << name;
+    for (const std::string& name : *list) {
+      EXPECT_NE(LevelRegistry::instance().find(LevelCatalogue::className(name)), nullptr) << name;
+      // The test level (a Win and a Lose button) is for tests only: no player may meet it.
+      EXPECT_NE(LevelCatalogue::className(name), "TestLevel") << "a place a player can reach holds the test level";
+    }
   // Every challenge is played from its place in the main sequence.
   for (const std::string& name : file->challenges)
     EXPECT_NE(std::find(file->main.begin(), file->main.end(), name), file->main.end()) << name;
+  // 56 different levels in the main sequence; no extra-set place repeats one the player met
+  // before, in the main sequence or another set.
+  std::vector<std::string> seen;
+  for (const std::string& n : file->main) {
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), LevelCatalogue::className(n)), 0) << n << " twice in the main sequence";
+    EXPECT_EQ(LevelCatalogue::designOf(n), -1) << n << ": the main sequence plays the levels' own design cycle";
+    seen.push_back(LevelCatalogue::className(n));
+  }
+  for (const auto& set : file->bundles)
+    for (const std::string& n : set) {
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), n), 0) << n << " is met twice";
+      seen.push_back(n);
+    }
+}
+
+TEST(Catalogue, APlaceMayNameADesignOfALevel) {
+  struct Case {
+    const char* place;
+    const char* cls;
+    int design;
+  };
+  for (const Case& c : std::vector<Case>{{"Level9", "Level9", -1},
+                                         {"Level9:2", "Level9", 2},
+                                         {"Level9:0", "Level9", 0},
+                                         {"Level9:", "Level9", -1},
+                                         {"Level9:x", "Level9", -1},
+                                         {"Level9:-1", "Level9", -1},
+                                         {"Level9:12345", "Level9", -1}}) {
+    EXPECT_EQ(LevelCatalogue::className(c.place), c.cls) << c.place;
+    EXPECT_EQ(LevelCatalogue::designOf(c.place), c.design) << c.place;
+  }
+  LevelCatalogue::Scoped scoped(lists({"Level8", "TestLevel:1"}, {"TestLevel:2"}));
+  ASSERT_NE(LevelCatalogue::mainLevel(1), nullptr) << "a design of a built level is that level";
+  EXPECT_EQ(LevelCatalogue::mainLevel(1)->name, "TestLevel");
+  EXPECT_EQ(LevelCatalogue::mainIndexOf("TestLevel"), 1) << "found by its class";
+  EXPECT_EQ(LevelCatalogue::mainIndexOf("TestLevel:1"), 1) << "and by the place's own text";
+  ASSERT_NE(LevelCatalogue::bundleLevel(0, 0), nullptr);
+  EXPECT_EQ(LevelCatalogue::bundleLevel(0, 0)->name, "TestLevel");
 }
 
 TEST(Catalogue, LooksUpPlacesAndNamesInTheListsInUse) {

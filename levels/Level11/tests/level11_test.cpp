@@ -133,9 +133,15 @@ TEST_F(TissueBox, TwentyPullsClearTheBoxAndTheCounterCountsDownInTwoDigits) {
   enterLevel(true);
   for (int i = 1; i <= 20; ++i) {
     pull();
-    if (i == 11) EXPECT_EQ(counterText(), "09");
-    if (i == 15) EXPECT_EQ(counterText(), "05");
-    if (i < 20) EXPECT_FALSE(lvl()->isLevelCleared) << "after pull " << i;
+    if (i == 11) {
+      EXPECT_EQ(counterText(), "09");
+    }
+    if (i == 15) {
+      EXPECT_EQ(counterText(), "05");
+    }
+    if (i < 20) {
+      EXPECT_FALSE(lvl()->isLevelCleared) << "after pull " << i;
+    }
   }
   EXPECT_EQ(counterText(), "00");
   EXPECT_TRUE(lvl()->isLevelCleared);

@@ -77,7 +77,9 @@ TEST_F(BirthdayCake, StrikesAlternateTheirScratchesAndTheFourthLightsTheMatch) {
     EXPECT_TRUE(stick().sparkPar->isPlaying());
     const std::vector<std::string> clips = clipsSince(mark);
     ASSERT_EQ(clips.size(), 1u);
-    if (i == 2) EXPECT_EQ(clips[0], "strike-low");
+    if (i == 2) {
+      EXPECT_EQ(clips[0], "strike-low");
+    }
     else EXPECT_TRUE(clips[0] == "strike-1" || clips[0] == "strike-2") << clips[0];
     EXPECT_FALSE(head()->hasBeenLitUp);
     EXPECT_EQ(stick().flame->localScale().x, 0.0f);

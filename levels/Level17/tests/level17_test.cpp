@@ -177,6 +177,8 @@ TEST_F(CoconutTree, EverySoundFollowsTheSoundSetting) {
     seconds(1.5);  // onto the first, or beside it on the sand
     EXPECT_EQ(sounds().count("tap", mark), on ? 2 : 0);
     EXPECT_GE(sounds().count("fall", mark), on ? 2 : 0);
-    if (!on) EXPECT_EQ(sounds().count("", mark), 0) << "nothing at all";
+    if (!on) {
+      EXPECT_EQ(sounds().count("", mark), 0) << "nothing at all";
+    }
   }
 }

@@ -67,7 +67,9 @@ TEST_F(Barbell, ARingMovedNoFurtherThanItsDeadZoneStaysExactlyOnTheBar) {
     press(r, home);
     for (Vec2 p : c.path) {
       dragTo(r, home + p, 0.2);
-      if (!c.off) EXPECT_EQ(r.is_draging, (p.length() > 0.1f));
+      if (!c.off) {
+        EXPECT_EQ(r.is_draging, (p.length() > 0.1f));
+      }
     }
     release(r);
     seconds(1.2);

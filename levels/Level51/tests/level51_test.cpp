@@ -71,7 +71,9 @@ TEST_F(TomatoPicking, APullOfATenthOrLessChangesNothingAndALongerOnePlucks) {
     const Vec2 home = at(t);
     fingerDown(screenOf(home));
     fingerTo(screenOf(home - Vec2{0, c.pull}), 0.2);
-    if (!c.plucked) EXPECT_EQ(at(t), home) << "sits exactly where it grew while pulled";
+    if (!c.plucked) {
+      EXPECT_EQ(at(t), home) << "sits exactly where it grew while pulled";
+    }
     fingerUp();
     seconds(1);
     EXPECT_EQ(t->dragging, c.plucked);

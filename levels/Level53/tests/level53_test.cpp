@@ -55,7 +55,9 @@ struct Rug : everyfix::testing::LevelFixture {
   /// Sticks hairs until `n` are in.
   void collect(int n) {
     for (ef::Object* h : hairs())
-      if (lvl()->totalHairs < n && h->activeSelf()) ASSERT_TRUE(stick(h));
+      if (lvl()->totalHairs < n && h->activeSelf()) {
+        ASSERT_TRUE(stick(h));
+      }
     ASSERT_EQ(lvl()->totalHairs, n);
   }
   Vec2 pos() { return handle().object().position(); }
@@ -203,8 +205,12 @@ TEST_F(Rug, TheDrumLooksFullerAsTheHairsComeInAndKeepsItsLookAtExactlyTen) {
     frames(2);  // the bools are set in one frame, the state follows in the animator's step
     EXPECT_EQ(drum().anim->currentState(), c.state);
     const std::string look = fluff->sprite ? fluff->sprite->name : "";
-    if (c.hairs == 10) EXPECT_EQ(look, lastLook) << "at ten the drum keeps the look it had";
-    if (c.hairs >= 4 && c.hairs != 10) EXPECT_FALSE(look.empty());
+    if (c.hairs == 10) {
+      EXPECT_EQ(look, lastLook) << "at ten the drum keeps the look it had";
+    }
+    if (c.hairs >= 4 && c.hairs != 10) {
+      EXPECT_FALSE(look.empty());
+    }
     lastLook = look;
   }
 }

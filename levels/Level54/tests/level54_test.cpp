@@ -181,7 +181,9 @@ TEST_F(BallSorting, SoundsFollowTheSoundSetting) {
     carry(b, -1);
     seconds(1.5);
     EXPECT_EQ(sounds().count("ball-pick", mark), on ? 1 : 0);
-    if (on) EXPECT_GE(sounds().count("ball-drop", mark), 1);
+    if (on) {
+      EXPECT_GE(sounds().count("ball-drop", mark), 1);
+    }
     else EXPECT_EQ(sounds().count("ball-drop", mark), 0);
   }
   ef::Prefs::setInt("sounds", 0);

@@ -70,7 +70,9 @@ TEST_F(Socks, ASockSwapsWithTheSameSideOfTheClipItIsDroppedOnAndOtherwiseGoesBac
     }
     // The clip stays drawn over its socks.
     for (int k : {c.from, c.onto})
-      if (k) EXPECT_EQ(clip(k).object().children().back()->name(), "clip");
+      if (k) {
+        EXPECT_EQ(clip(k).object().children().back()->name(), "clip");
+      }
     EXPECT_FALSE(find(clipPath(1))->getComponent<ef::BoxCollider>()->enabled()) << "clips are off again";
   }
 }
