@@ -6,8 +6,10 @@
 
 #include <cmath>
 
+#include "core/pref_keys.h"
 #include "engine/audio.h"
 #include "engine/physics.h"
+#include "engine/store.h"
 #include "engine/tween.h"
 #include "level_fixture.h"
 #include "levels/Level59/Level59.h"
@@ -165,4 +167,18 @@ TEST_F(RocketLanding, FlownOntoTheCrossItLandsAndScenarioPlayRestartsFiveSeconds
   ASSERT_FALSE(l->is_dragable) << "it touched the cross";
   EXPECT_TRUE(restartsBetween(4.8, 0.4));
   EXPECT_EQ(designs(designReport(1)), 2u);
+}
+
+TEST_F(RocketLanding, WithSoundsOffTheEngineAndTheLandingStaySilent) {
+  ef::Prefs::setInt(keys::kSounds, 1);
+  ASSERT_NE(enter(Arrangement::simple), nullptr);
+  const uint64_t mark = sounds().mark();
+  Level59RocketController& c = sky();
+  c.onPointerDown(at({1.35f, -1.25f}));
+  seconds(0.5);
+  EXPECT_FALSE(find("**/Sounds/Engine")->getComponent<ef::AudioSource>()->isPlaying());
+  c.onPointerUp(at({1.35f, -1.25f}));
+  touchDown();
+  seconds(4);
+  EXPECT_EQ(sounds().count("", mark), 0);
 }
