@@ -14,7 +14,7 @@
 namespace everyfix {
 
 void Level61Hand::start() {
-  // The drag family does the x slide; the Part's fields set it up.
+  // The drag family does the x slide; the hand's own fields set it up.
   DragSpeed = std::clamp(racketSpeed, 0.0f, 1.0f);
   axis = ef::DragAxis::XOnly;
   clampX = true;
