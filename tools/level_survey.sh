@@ -48,10 +48,16 @@ for n in "${levels[@]}"; do
 done
 printf '%s\n' "${rows[@]}" | sort -k3 -g
 if [ -n "$sheet" ]; then
-  command -v montage >/dev/null || { echo "montage (ImageMagick) is needed for --sheet" >&2; exit 1; }
+  command -v montage >/dev/null && command -v convert >/dev/null ||
+    { echo "ImageMagick (montage, convert) is needed for --sheet" >&2; exit 1; }
   tiles=()
   for n in "${levels[@]}"; do
-    for s in a b; do [ -f "$work/$n-$s.png" ] && tiles+=(-label "$n" "$work/$n-$s.png"); done
+    for s in a b; do
+      [ -f "$work/$n-$s.png" ] || continue
+      # Each frame shrunk on its own first: 126 full frames at once exceed ImageMagick's limits.
+      convert "$work/$n-$s.png" -resize 180x320 "$work/$n-$s-small.png"
+      tiles+=(-label "$n" "$work/$n-$s-small.png")
+    done
   done
   # Two frames a level, eight levels a row: 16 tiles across at about a phone's card size.
   montage "${tiles[@]}" -tile 16x -geometry 180x320+6+10 -pointsize 16 -background '#222' -fill white "$sheet"
