@@ -8,8 +8,9 @@
 # 2. copies the prefix somewhere else, removes the original, and plays an acceptance script with
 #    the copy from another working folder, with its own XDG folders: the saves, the log and the
 #    cache must land there, and the data must come from the copy;
-# 3. builds the Debian package (cpack -G DEB) and checks it with dpkg-deb --info, and its desktop
-#    file and description with desktop-file-validate and appstreamcli where they are installed.
+# 3. builds the Debian package (cpack -G DEB) and checks it with dpkg-deb --info, its desktop file
+#    and description with desktop-file-validate and appstreamcli where they are installed, that apt
+#    would install it (apt-get install -s), and that the unpacked game runs.
 # Installs from the normal build: no second build. Everything is made under one temporary folder,
 # removed at the end.
 set -euo pipefail
@@ -103,6 +104,11 @@ if command -v appstreamcli >/dev/null; then
     { cat "$work/appstream" >&2; fail "appstreamcli validate"; }
 else
   step "no appstreamcli here: description not validated"
+fi
+# apt would install it: every dependency resolves (a simulation: nothing is installed).
+if command -v apt-get >/dev/null; then
+  apt-get install -s "$deb" >"$work/apt" 2>&1 || { tail -20 "$work/apt" >&2; fail "apt-get install -s refuses the package"; }
+  grep -q "^Inst everyfix " "$work/apt" || { tail -20 "$work/apt" >&2; fail "apt-get would not install the package"; }
 fi
 # The packaged game starts from its unpacked tree (its data found beside it, under usr/share).
 env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" XDG_DATA_HOME="$work/home/deb-data" XDG_CACHE_HOME="$work/home/cache" \
