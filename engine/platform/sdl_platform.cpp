@@ -25,7 +25,7 @@ namespace {
 // The sound library's own complaints (ALSA prints a dozen lines to standard error when there is no
 // sound card) go to the log file as plain lines instead. SDL opens the same library when its audio
 // starts, so the handler set here is the one it meets.
-void onAlsaError(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+void onAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/, const char* fmt, ...) {
   char text[512];
   va_list args;
   va_start(args, fmt);
@@ -42,7 +42,7 @@ void quietSoundLibrary() {
 }
 
 // SDL's own messages, into the log: faults as warnings, the rest as plain lines.
-void onSdlLog(void*, int category, SDL_LogPriority priority, const char* message) {
+void onSdlLog(void*, int /*category*/, SDL_LogPriority priority, const char* message) {
   const std::string line = std::string("SDL: ") + message;
   if (priority >= SDL_LOG_PRIORITY_WARN) logWarning(line);
   else logLine(line);
