@@ -13,6 +13,9 @@
 #include "core/level.h"
 #include "core/save_notice.h"
 #include "core/scenes.h"
+#include "core/app_info.h"
+#include "engine/asset_path.h"
+#include "engine/log.h"
 #include "engine/script_runner.h"
 #include "engine/store.h"
 #include "engine/render.h"
@@ -58,6 +61,7 @@ GameBoot::~GameBoot() {
   app_.reset();
   GameManager::ResetForNewRun();
   if (ownsHintCache_) HintPictures::setCacheDir("");
+  if (ownsLogFile_) ef::closeLogFile();
 }
 
 bool GameBoot::start() {
@@ -67,10 +71,17 @@ bool GameBoot::start() {
                  app_->options().dataDir.c_str());
     return false;
   }
+  // The log file beside the saves, opened only once the lock is held: a second game must not
+  // rotate away the log of the one that runs.
+  ef::setVerboseTerminal(app_->options().verbose);
+  ownsLogFile_ = ef::openLogFile({app_->options().dataDir + "/everyfix.log"});
+  ef::logLine(std::string(kGameName) + " " + gameVersion() + ": data in " + ef::assetRoot().string() +
+              ", saves in " + app_->options().dataDir + ", cache in " + app_->options().cacheDir);
   store_ = ef::PrefStore::openInDir(app_->options().dataDir);
   previousStore_ = ef::PrefStore::install(store_.get());
   // Sound effects are switched on again at every start (the splash will own this rule).
   ef::Prefs::setInt("sounds", 0);
+  app_->setWindowIconFile(ef::assetPath("packaging/everyfix.svg").string());
   if (!app_->init()) {
     std::fprintf(stderr, "everyfix: the platform could not start\n");
     return false;
@@ -83,10 +94,8 @@ bool GameBoot::start() {
 
   ef::Engine& engine = app_->engine();
   // Hint pictures are drawn once per level and kept with the rest of the drawn art.
-  if (!app_->options().cacheDir.empty()) {
-    HintPictures::setCacheDir(app_->options().cacheDir + "/hints");
-    ownsHintCache_ = true;
-  }
+  HintPictures::setCacheDir(app_->options().cacheDir + "/hints");
+  ownsHintCache_ = true;
   gameServices_ = std::make_unique<GameServices>(GameServicesDef{app_->options().dataDir, app_->options().remoteConfig});
   RemoteConfig::onAdTimer() = [](int seconds) {
     if (AdsTimer::instance) AdsTimer::instance->timeLeft = static_cast<float>(seconds);

@@ -55,7 +55,8 @@ class GameBoot {
   std::unique_ptr<ef::PrefStore> store_;
   ef::PrefStore* previousStore_ = nullptr;
   std::unique_ptr<GameServices> gameServices_;
-  bool ownsHintCache_ = false;  ///< the hint pictures' folder was set from --cache-dir
+  bool ownsHintCache_ = false;  ///< the hint pictures' folder was set from the cache folder
+  bool ownsLogFile_ = false;    ///< the log file in the data folder was opened by this boot
 
   /// An exclusive lock on "<data dir>/everyfix.lock" for the life of the boot. The system drops
   /// it with the process, so a killed game never leaves it stuck.

@@ -37,28 +37,28 @@ class GameHost {
   virtual void clearPlayerLeaving() {}
   /// Leaves for `scene` through the loading panel (showing an ad first when `showAds`). False
   /// when there is no interface to do it: the caller loads the scene at once.
-  virtual bool switchScene(const std::string& scene, bool showAds) { return false; }
+  virtual bool switchScene(const std::string& /*scene*/, bool /*showAds*/) { return false; }
   /// The top bar's level text.
-  virtual void setLevelText(const std::string& text) {}
-  virtual void openDialogue(FlowDialogue dialogue) {}
+  virtual void setLevelText(const std::string& /*text*/) {}
+  virtual void openDialogue(FlowDialogue /*dialogue*/) {}
   /// A dialogue object of the flow's own scene file, opened one at a time like the others.
-  virtual void openDialogue(ef::Object& dialogue) {}
+  virtual void openDialogue(ef::Object& /*dialogue*/) {}
   /// A new praise picture on the completion screen.
   virtual void pickPraisePicture() {}
 
   // --- sound, vibration and effects ---
   /// Plays when sounds are switched on.
-  virtual void playSound(FlowSound sound) {}
+  virtual void playSound(FlowSound /*sound*/) {}
   virtual void playLevelCompletionParticles() {}
   /// One pulse of `type` after a short gap, again and again while `loop`, until stopVibration();
   /// nothing while vibration is switched off.
-  virtual void vibrate(VibrationType::vibType type, bool loop) {}
+  virtual void vibrate(VibrationType::vibType /*type*/, bool /*loop*/) {}
   virtual void stopVibration() {}
   /// Shakes the scene's camera when the scene has a camera shake.
   virtual void shakeCamera() {}
   /// Where an object dropped on `target` goes: its drop-target marker's `targetPos`; null when
   /// it has no marker or the marker no target.
-  virtual ef::Object* dropTargetOf(const ef::Object& target) { return nullptr; }
+  virtual ef::Object* dropTargetOf(const ef::Object& /*target*/) { return nullptr; }
 };
 
 }  // namespace everyfix

@@ -263,7 +263,7 @@ ef::PixelImage build(const LevelInfo& info) {
     try {
       root = ef::instantiate(s, assets / info.templatePath(), canvas, assets);
     } catch (const ef::SceneFileError& e) {
-      ef::logLine(std::string("Hint picture: ") + e.what());
+      ef::logWarning(std::string("Hint picture: ") + e.what());
     }
     if (root) {
       root->makeRect();

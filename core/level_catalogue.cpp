@@ -111,7 +111,7 @@ LevelLists LevelCatalogue::load(const std::filesystem::path& file) {
   std::string error;
   auto l = read(file, error);
   if (!l) {
-    ef::logLine("Level lists: " + error + "; playing with no levels");
+    ef::logWarning("Level lists: " + error + "; playing with no levels");
     return {};
   }
   if (auto missing = unbuiltNames(*l); !missing.empty()) {

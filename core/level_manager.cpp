@@ -81,7 +81,7 @@ bool LevelManager::LoadLevel() {
   Level::placedDesign = -1;
   if (!made) {
     // Past the end of a list (or a place whose level is not built): the selection, not a blank.
-    ef::logLine("No level at this place; back to the level selection");
+    ef::logWarning("No level at this place; back to the level selection");
     loadNow("LevelSelection");
     return false;
   }
@@ -102,7 +102,7 @@ bool LevelManager::instantiateLevel(const LevelInfo* info) {
   try {
     curLevel = ef::instantiate(scene(), assets / info->templatePath(), levelParent, assets);
   } catch (const ef::SceneFileError& e) {
-    ef::logLine(std::string("Level template broken: ") + e.what());
+    ef::logWarning(std::string("Level template broken: ") + e.what());
     return false;
   }
   if (!curLevel) return false;

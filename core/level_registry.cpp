@@ -12,7 +12,7 @@ LevelRegistry& LevelRegistry::instance() {
 void LevelRegistry::add(LevelInfo info) {
   for (auto& e : entries_)
     if (e.name == info.name) {
-      ef::logLine("Level registered twice: " + info.name);
+      ef::logWarning("Level registered twice: " + info.name);
       e = std::move(info);
       return;
     }

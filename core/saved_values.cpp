@@ -28,7 +28,7 @@ std::set<std::string>& logged() {
 
 void report(const std::string& key, long long value, const Range& r, int used) {
   if (!logged().insert(key).second) return;
-  ef::Engine::log("Saved value " + key + " = " + std::to_string(value) + " is outside " + std::to_string(r.lo) +
+  ef::Engine::warn("Saved value " + key + " = " + std::to_string(value) + " is outside " + std::to_string(r.lo) +
                   ".." + std::to_string(r.hi) + "; reading it as " + std::to_string(used));
 }
 
@@ -71,7 +71,7 @@ float getFloat(const std::string& key, float def, float lo, float hi) {
   const float v = ef::Prefs::getFloat(key, def);
   if (std::isfinite(v) && v >= lo && v <= hi) return v;
   if (logged().insert(key).second)
-    ef::Engine::log("Saved value " + key + " = " + std::to_string(v) + " is outside " + std::to_string(lo) + ".." +
+    ef::Engine::warn("Saved value " + key + " = " + std::to_string(v) + " is outside " + std::to_string(lo) + ".." +
                     std::to_string(hi) + "; reading it as " + std::to_string(def));
   return def;
 }

@@ -21,7 +21,7 @@ void registerComposedScene(ef::Engine& engine, const std::string& name, std::vec
     for (const std::string& f : files) {
       auto path = assetPath(f);
       if (!std::filesystem::exists(path)) {
-        ef::logLine("Scene part missing: " + f);
+        ef::logWarning("Scene part missing: " + f);
         continue;
       }
       ef::loadSceneFile(scene, path, ef::assetRoot());

@@ -15,6 +15,8 @@
 
 #include "engine/animator.h"
 #include "engine/art.h"
+#include "engine/art/raster_file.h"
+#include "engine/art/svg.h"
 #include "engine/audio.h"
 #include "engine/haptics.h"
 #include "engine/input.h"
@@ -97,6 +99,8 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
+    } else if (a == "--verbose" || a == "-v") {
+      o.verbose = true;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return false;
     } else if (a == "--screenshot") {
@@ -155,6 +159,8 @@ std::string usageText(const std::string& program) {
   s << "Usage: " << program << " [options]\n"
     << "  --headless             no window and no audio device\n"
     << "  --data-dir DIR         saves and logs (default " << "$XDG_DATA_HOME/everyfix)\n"
+    << "  --cache-dir DIR        pictures and sounds drawn on first use (default $XDG_CACHE_HOME/everyfix)\n"
+    << "  --verbose              every log line on the terminal, not only warnings and errors\n"
     << "  --seconds S            run S seconds of game time, then exit\n"
     << "  --screenshot FILE      write the last frame as PNG (1080x1920)\n"
     << "  --scene NAME           start in this scene\n"
@@ -166,14 +172,22 @@ std::string usageText(const std::string& program) {
     << "  --memory-mb N          pretend the device has N MB of memory\n"
     << "  --remote-config FILE   remote values to fetch\n"
     << "  --settings FILE        settings file (default assets/settings.json)\n"
-    << "  --cache-dir DIR        rendered art and sounds (default DATA-DIR/cache)\n"
     << "  --version              the game's name and version\n"
     << "  --help                 this text\n";
   return s.str();
 }
 
+std::string defaultCacheDir() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg && *xdg == '/') return (std::filesystem::path(xdg) / "everyfix").string();
+  const char* home = std::getenv("HOME");
+  if (home && *home == '/') return (std::filesystem::path(home) / ".cache/everyfix").string();
+  return "everyfix-cache";
+}
+
 App::App(AppOptions options) : options_(std::move(options)) {
   if (options_.dataDir.empty()) options_.dataDir = defaultDataDir();
+  if (options_.cacheDir.empty()) options_.cacheDir = defaultCacheDir();
   std::error_code ec;
   std::filesystem::create_directories(options_.dataDir, ec);
   engine_ = std::make_unique<Engine>();
@@ -196,6 +210,12 @@ bool App::init() {
   PlatformConfig pc;
   pc.headless = options_.headless;
   pc.audio = !options_.headless;
+  if (!options_.headless && !windowIcon_.empty()) {
+    // 64 px: what window managers show in title bars and task switchers.
+    std::string bytes, error;
+    if (!art::readFile(windowIcon_, bytes) || !art::rasteriseSvg(bytes, 64, 64, pc.icon, error))
+      logLine("No window icon from " + windowIcon_ + (error.empty() ? std::string() : ": " + error));
+  }
   platform_ = createPlatform(pc);
   if (!platform_) return false;
   installStopSignals();
@@ -216,7 +236,7 @@ void App::installSystems() {
   AudioSettings audio;
   audio.output = options_.headless ? AudioOutput::None : AudioOutput::Device;
   audio.assetRoot = assets;
-  const std::string cache = options_.cacheDir.empty() ? options_.dataDir + "/cache" : options_.cacheDir;
+  const std::string& cache = options_.cacheDir;
   audio.cacheDir = cache + "/sound";
   e.addSystem(std::make_unique<AudioSystem>(audio));
   e.addSystem(std::make_unique<Haptics>(!options_.headless));
@@ -329,7 +349,7 @@ bool App::capture(PixelImage& out) { return render_ && render_->captureFrame(out
 bool App::saveScreenshot(const std::string& path) {
   PixelImage img;
   if (!capture(img)) {
-    Engine::log("Screenshot failed: nothing could be drawn");
+    Engine::warn("Screenshot failed: nothing could be drawn");
     return false;
   }
   return savePng(img, path);

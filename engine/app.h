@@ -38,7 +38,8 @@ struct AppOptions {
   int memoryMb = -1;  ///< --memory-mb N
   std::string remoteConfig;  ///< --remote-config FILE
   std::string settings;  ///< --settings FILE
-  std::string cacheDir;  ///< rendered art and sounds (default: <dataDir>/cache); may be shared
+  std::string cacheDir;  ///< rendered art and sounds (default: the XDG cache directory); may be shared
+  bool verbose = false;  ///< every log line on the terminal, not only warnings
   bool help = false;
   bool version = false;
 };
@@ -46,6 +47,9 @@ struct AppOptions {
 /// Parses the command line. False (with `error` set) on an unknown flag or a bad value.
 bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
 std::string usageText(const std::string& program);
+/// The desktop cache folder: $XDG_CACHE_HOME/everyfix, else $HOME/.cache/everyfix, else
+/// "everyfix-cache" in the working folder. Everything in it can be drawn again.
+std::string defaultCacheDir();
 
 class App {
  public:
@@ -56,6 +60,8 @@ class App {
 
   /// Creates the platform and the engine systems. False when the platform cannot start.
   bool init();
+  /// The SVG drawn as the window's icon (before `init`; none by default).
+  void setWindowIconFile(std::string svg) { windowIcon_ = std::move(svg); }
   const AppOptions& options() const { return options_; }
   Engine& engine() { return *engine_; }
   Platform* platform() { return platform_.get(); }
@@ -98,6 +104,7 @@ class App {
 
  private:
   AppOptions options_;
+  std::string windowIcon_;
   void installSystems();
 
   std::unique_ptr<Platform> platform_;

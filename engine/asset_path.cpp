@@ -58,9 +58,11 @@ std::optional<DataLocation> locateData(const std::filesystem::path& exeDir, std:
   if (inside(exeDir, EVERYFIX_BUILD_DIR) && holdsData(EVERYFIX_ASSET_DIR)) {
     return DataLocation{EVERYFIX_ASSET_DIR, EVERYFIX_BAKED_ART_DIR, EVERYFIX_BAKED_HINTS_DIR, false};
   }
-  error = "the game's data is not in " + installed.lexically_normal().string() +
-          (inside(exeDir, EVERYFIX_BUILD_DIR) ? std::string(" nor in ") + EVERYFIX_ASSET_DIR : std::string()) +
-          " (install the game with its data, or run it from its build folder)";
+  // Appended piece by piece: g++ 12 reports a false -Warray-bounds on the chain of temporaries.
+  error = "the game's data is not in ";
+  error.append(installed.lexically_normal().string());
+  if (inside(exeDir, EVERYFIX_BUILD_DIR)) error.append(" nor in ").append(EVERYFIX_ASSET_DIR);
+  error.append(" (install the game with its data, or run it from its build folder)");
   return std::nullopt;
 }
 

@@ -69,15 +69,15 @@ class Component {
   virtual bool handlesPointer() const { return false; }
 
   // --- physics events (see physics.h), delivered after the physics step.
-  virtual void onTriggerEnter(Collider& other) {}
-  virtual void onTriggerStay(Collider& other) {}
-  virtual void onTriggerExit(Collider& other) {}
-  virtual void onCollisionEnter(const Collision& c) {}
-  virtual void onCollisionStay(const Collision& c) {}
-  virtual void onCollisionExit(const Collision& c) {}
+  virtual void onTriggerEnter(Collider& /*other*/) {}
+  virtual void onTriggerStay(Collider& /*other*/) {}
+  virtual void onTriggerExit(Collider& /*other*/) {}
+  virtual void onCollisionEnter(const Collision& /*c*/) {}
+  virtual void onCollisionStay(const Collision& /*c*/) {}
+  virtual void onCollisionExit(const Collision& /*c*/) {}
 
   /// Declares the fields set from scene files, inspected by the test driver and the debug view.
-  virtual void fields(FieldVisitor& v) {}
+  virtual void fields(FieldVisitor& /*v*/) {}
 
   // --- timed sequences -------------------------------------------------------------------------
   /// Starts a coroutine owned by this component; it runs at once up to its first wait.

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/component.h"
+#include "engine/log.h"
 
 namespace ef {
 
@@ -37,11 +38,13 @@ Engine& Engine::current() {
 bool Engine::hasCurrent() { return g_current != nullptr; }
 
 void Engine::log(const std::string& line) {
-  if (logSink()) {
-    logSink()(line);
-  } else {
-    std::fprintf(stderr, "%s\n", line.c_str());
-  }
+  if (logSink()) logSink()(line);
+  else writeLog(LogLevel::Info, line);
+}
+
+void Engine::warn(const std::string& line) {
+  if (logSink()) logSink()(line);
+  else writeLog(LogLevel::Warning, line);
 }
 
 void Engine::setLogSink(std::function<void(const std::string&)> sink) { logSink() = std::move(sink); }

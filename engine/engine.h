@@ -97,8 +97,11 @@ class Engine {
   void quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
 
-  /// Called for every line the engine logs (default: standard error). Game lines go here too.
+  /// Called for every line the engine logs (default: the log, engine/log.h). Game lines go here too.
   static void log(const std::string& line);
+  /// The same for a line that reports something gone wrong: the terminal shows these even when
+  /// it leaves the other lines to the log file.
+  static void warn(const std::string& line);
   static void setLogSink(std::function<void(const std::string&)> sink);
 
  private:
@@ -121,5 +124,7 @@ class Engine {
 
 /// Engine log line (a plain text, as the game's diagnostics are).
 inline void logLine(const std::string& s) { Engine::log(s); }
+/// Log line for a fault (a file that cannot be read, a device that is missing).
+inline void logWarning(const std::string& s) { Engine::warn(s); }
 
 }  // namespace ef

@@ -7,12 +7,12 @@ namespace ef {
 
 bool savePng(const PixelImage& img, const std::string& path) {
   if (img.empty() || img.rgba.size() < static_cast<size_t>(img.width) * img.height * 4) {
-    logLine("savePng: empty picture, nothing written to " + path);
+    logWarning("savePng: empty picture, nothing written to " + path);
     return false;
   }
   std::string error;
   if (art::savePng(img, path, error)) return true;
-  logLine("savePng: could not write " + path + ": " + error);
+  logWarning("savePng: could not write " + path + ": " + error);
   return false;
 }
 

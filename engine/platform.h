@@ -32,6 +32,12 @@ struct PlatformConfig {
   int windowHeight = 960;
   std::string title = "Everyfix";
   bool audio = true;  ///< open an audio device (never headless)
+  /// The window's class (X11 WM_CLASS) and Wayland application id: what the desktop matches
+  /// against the menu entry (StartupWMClass, the desktop file's name) to show the right icon.
+  std::string windowClass = "everyfix";
+  std::string appId = "com.example.everyfix";
+  /// The window's icon (empty: the desktop's default).
+  PixelImage icon{};
 };
 
 class Platform {

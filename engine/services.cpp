@@ -14,7 +14,9 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 #include "engine/engine.h"
 
@@ -55,13 +57,22 @@ bool isOpenableAddress(std::string_view url) {
   });
 }
 
+struct DesktopBrowser::Unopened {
+  std::mutex mutex;
+  std::vector<std::string> urls;
+  void add(std::string url) {
+    std::lock_guard lock(mutex);
+    urls.push_back(std::move(url));
+  }
+};
+
 DesktopBrowser::DesktopBrowser(const Settings& settings, std::string launcher)
-    : settings_(settings), launcher_(std::move(launcher)) {}
+    : settings_(settings), launcher_(std::move(launcher)), unopened_(std::make_shared<Unopened>()) {}
 
 bool DesktopBrowser::open(WebPage page) {
   const std::string url = settings_.address(page);
   if (!isOpenableAddress(url)) {
-    Engine::log("Browser: refusing to open \"" + url + "\" (not an http(s) address)");
+    Engine::warn("Browser: refusing to open \"" + url + "\" (not an http(s) address)");
     return false;
   }
   // The address is one argv entry: no shell ever sees it, so quotes, ';' or '$(...)' stay text.
@@ -71,23 +82,37 @@ bool DesktopBrowser::open(WebPage page) {
   int err = posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ);
   if (err != 0) {
     Engine::log("Browser: cannot start " + launcher_ + " (" + std::strerror(err) + ")");
+    unopened_->add(url);
     return false;
   }
-  // The launcher returns quickly once it has handed the address on; reap it off the main thread.
-  std::thread([pid] {
+  // The launcher returns once it has handed the address on (or it waits for the browser); reap it
+  // off the main thread and keep the address when it failed.
+  std::thread([pid, url, unopened = unopened_] {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) unopened->add(url);
   }).detach();
   return true;
+}
+
+std::vector<std::string> DesktopBrowser::takeUnopened() {
+  std::lock_guard lock(unopened_->mutex);
+  return std::exchange(unopened_->urls, {});
 }
 
 bool RecordingBrowser::open(WebPage page) {
   std::string url = settings_.address(page);
   if (!isOpenableAddress(url)) return false;
+  if (noBrowser) {
+    unopened_.push_back(std::move(url));
+    return false;
+  }
   opened.push_back(std::move(url));
   return true;
 }
+
+std::vector<std::string> RecordingBrowser::takeUnopened() { return std::exchange(unopened_, {}); }
 
 // --- network -----------------------------------------------------------------------------------
 

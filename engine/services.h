@@ -25,28 +25,41 @@ class Browser {
   /// False when the page has no address, the address is not a plain http(s) address, or the
   /// launcher could not be started. True means the launcher was started, not that a page showed.
   virtual bool open(WebPage page) = 0;
+  /// The addresses no browser took since the last call, oldest first: the launcher could not be
+  /// started, or it ended with a failure (no browser installed). The interface shows them to the
+  /// player instead. Refused addresses (not http(s)) are never among them. Main thread.
+  virtual std::vector<std::string> takeUnopened() = 0;
 };
 
 /// Desktop: starts `launcher` (xdg-open) with the address as its only argument, without a shell.
+/// The launcher's exit status arrives later (it may wait for the browser it starts): a failure is
+/// kept for `takeUnopened`.
 class DesktopBrowser : public Browser {
  public:
   explicit DesktopBrowser(const Settings& settings, std::string launcher = "xdg-open");
   bool open(WebPage page) override;
+  std::vector<std::string> takeUnopened() override;
 
  private:
+  struct Unopened;
   const Settings& settings_;
   std::string launcher_;
+  std::shared_ptr<Unopened> unopened_;  ///< shared with the threads that wait for the launchers
 };
 
-/// Headless runs and tests: remembers the addresses it was asked to open.
+/// Headless runs and tests: remembers the addresses it was asked to open. With `noBrowser` set it
+/// acts as a desktop without a browser: every address goes to `takeUnopened` instead.
 class RecordingBrowser : public Browser {
  public:
   explicit RecordingBrowser(const Settings& settings) : settings_(settings) {}
   bool open(WebPage page) override;
+  std::vector<std::string> takeUnopened() override;
   std::vector<std::string> opened;
+  bool noBrowser = false;
 
  private:
   const Settings& settings_;
+  std::vector<std::string> unopened_;
 };
 
 /// True for an address the launcher may get: http or https, no spaces or control characters.

@@ -58,7 +58,7 @@ class Reader {
     return s.str();
   }
   void wrong(const std::string& path, const std::string& expected) const {
-    Engine::log("Settings: " + source_ + ": \"" + path + "\" should be " + expected + "; using its default");
+    Engine::warn("Settings: " + source_ + ": \"" + path + "\" should be " + expected + "; using its default");
   }
   std::string source_;
 };
@@ -93,7 +93,7 @@ Settings Settings::parse(const std::string& text, const std::string& source) {
   try {
     return parseMembers(text, source);
   } catch (const std::exception& e) {
-    Engine::log("Settings: " + source + " could not be read (" + e.what() + "); using the built-in defaults");
+    Engine::warn("Settings: " + source + " could not be read (" + e.what() + "); using the built-in defaults");
     return Settings();
   }
 }
@@ -102,7 +102,7 @@ Settings Settings::parseMembers(const std::string& text, const std::string& sour
   Settings s;
   json root = json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
   if (root.is_discarded() || !root.is_object()) {
-    Engine::log("Settings: " + source + " is not a valid settings file; using the built-in defaults");
+    Engine::warn("Settings: " + source + " is not a valid settings file; using the built-in defaults");
     return s;
   }
   Reader r(source);
@@ -135,13 +135,13 @@ Settings Settings::parseMembers(const std::string& text, const std::string& sour
 Settings Settings::load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    Engine::log("Settings: cannot read " + path + "; using the built-in defaults");
+    Engine::warn("Settings: cannot read " + path + "; using the built-in defaults");
     return Settings();
   }
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) {
-    Engine::log("Settings: cannot read " + path + "; using the built-in defaults");
+    Engine::warn("Settings: cannot read " + path + "; using the built-in defaults");
     return Settings();
   }
   return parse(text.str(), path);

@@ -121,7 +121,7 @@ void Spawner::readTemplate() {
     else if (templateObject) template_ = SceneFile::capture(*templateObject);
     else return;
   } catch (const SceneFileError& e) {
-    logLine(std::string("Spawner \"") + object().path() + "\": " + e.what());
+    logWarning(std::string("Spawner \"") + object().path() + "\": " + e.what());
     return;
   }
   templateState_ = TemplateState::Ready;
@@ -135,7 +135,7 @@ Object* Spawner::make() {
   try {
     o = instantiate(scene(), template_, home, assetRoot());
   } catch (const SceneFileError& e) {
-    logLine(std::string("Spawner \"") + object().path() + "\": " + e.what());
+    logWarning(std::string("Spawner \"") + object().path() + "\": " + e.what());
     templateState_ = TemplateState::Broken;  // it would fail the same way at every pass
     return nullptr;
   }
@@ -192,7 +192,7 @@ Tween Spawner::spawn(Object& o, const SpawnRoute& r) {
   syncPool();
   Member* m = find(o);
   if (!m) {
-    logLine("Spawner \"" + object().path() + "\": \"" + o.path() + "\" is not in its pool");
+    logWarning("Spawner \"" + object().path() + "\": \"" + o.path() + "\" is not in its pool");
     return {};
   }
   if (m->live || liveCount() >= maxLive) return {};
@@ -235,7 +235,7 @@ void Spawner::arrive(Ref<Object> o) {
 void Spawner::giveBack(Object& o) {
   Member* m = find(o);
   if (!m) {
-    logLine("Spawner \"" + object().path() + "\": \"" + o.path() + "\" is not in its pool");
+    logWarning("Spawner \"" + object().path() + "\": \"" + o.path() + "\" is not in its pool");
     return;
   }
   if (!m->live) return;

@@ -115,7 +115,7 @@ std::unique_ptr<PrefStore> PrefStore::open(const PrefStoreDef& def) {
     if (store->damagedCopy_.empty()) {
       r = {Opened::Unavailable, r.reason + "; could not move it aside"};
     } else {
-      Engine::log("PrefStore: " + def.path + " was damaged (" + r.reason + "); moved to " + store->damagedCopy_ +
+      Engine::warn("PrefStore: " + def.path + " was damaged (" + r.reason + "); moved to " + store->damagedCopy_ +
                   ", starting from defaults");
       r = store->openFile(def);
     }
@@ -124,7 +124,7 @@ std::unique_ptr<PrefStore> PrefStore::open(const PrefStoreDef& def) {
     store->closeDb();
     // The player's progress stays on show: what the file holds is read without writing to it.
     const bool read = store->loadReadOnly(def.path);
-    Engine::log("PrefStore: cannot write " + def.path + " (" + r.reason + "); " +
+    Engine::warn("PrefStore: cannot write " + def.path + " (" + r.reason + "); " +
                 (read ? "its values are read, " : "") + "new values are kept in memory and saved when it can be written");
     store->scheduleRetry(true);
   } else {
@@ -279,7 +279,7 @@ PrefStore::~PrefStore() {
       sqlite3_busy_timeout(db_, def_.busyTimeoutMs);
       flushUnsaved();
     }
-    if (!nothingUnsaved()) Engine::log("PrefStore: closing with values that could not be saved to " + path_);
+    if (!nothingUnsaved()) Engine::warn("PrefStore: closing with values that could not be saved to " + path_);
   }
   closeDb();
 }
@@ -450,7 +450,7 @@ bool PrefStore::flushUnsaved() {
 
   if (rc != SQLITE_OK) {
     if (!failing_)
-      Engine::log("PrefStore: could not save to " + path_ + " (" + sqlite3_errmsg(db_) +
+      Engine::warn("PrefStore: could not save to " + path_ + " (" + sqlite3_errmsg(db_) +
                   "); keeping the value in memory and retrying");
     failing_ = true;
     scheduleRetry(true);

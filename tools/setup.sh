@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-comfortaa fonts-dejavu-core
   xvfb libgl1-mesa-dri time
+  desktop-file-utils appstream x11-utils
   clang libclang-rt-dev
 )
 

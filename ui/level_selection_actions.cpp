@@ -31,7 +31,7 @@ UiActionRegistrar clickChallenge("LevelSelection.OnClickChallengeLevel", [](cons
   const auto& places = LevelCatalogue::challenges();
   const int main = c.number >= 0 && c.number < static_cast<int>(places.size()) ? LevelCatalogue::mainIndexOf(places[c.number]) : -1;
   if (main < 0) {
-    ef::logLine("Challenge place " + std::to_string(c.number) + " has no level in the main sequence");
+    ef::logWarning("Challenge place " + std::to_string(c.number) + " has no level in the main sequence");
     return;
   }
   if (auto* s = LevelSelection::instance) s->OnClickLevel(main);

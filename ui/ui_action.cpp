@@ -22,7 +22,7 @@ bool UiActions::has(std::string_view name) { return table().find(name) != table(
 bool UiActions::run(std::string_view name, const UiActionCall& call) {
   auto it = table().find(name);
   if (it == table().end() || !it->second) {
-    ef::logLine("UiAction: unknown action \"" + std::string(name) + "\" on " + call.self.path());
+    ef::logWarning("UiAction: unknown action \"" + std::string(name) + "\" on " + call.self.path());
     return false;
   }
   // Copied: an operation may load a scene or register more actions while it runs.
@@ -45,7 +45,7 @@ void UiAction::invokeAction() {
 void UiAction::awake() {
   ef::Button* b = object().getComponent<ef::Button>();
   if (!b) {
-    ef::logLine("UiAction: no Button on " + object().path());
+    ef::logWarning("UiAction: no Button on " + object().path());
     return;
   }
   button_ = b;

@@ -13,6 +13,7 @@
 #include "presentation/sfx_vfx_manager.h"
 #include "services/analytics/analytics_facades.h"
 #include "ui/back_key.h"
+#include "ui/link_dialogue.h"
 #include "ui/ui_action.h"
 #include "ui/ui_manager.h"
 
@@ -104,11 +105,17 @@ void UiManager::OnClickPlayChapterTwo() {
 }
 
 void UiManager::update() {
-  if (!duplicate_ && ef::Input::backPressed()) OnBackKey();
+  if (duplicate_) return;
+  // A link no browser took: its address, shown so the page can still be read.
+  if (auto* b = ef::Services::current().browser)
+    for (const std::string& url : b->takeUnopened()) LinkDialogue::show(scene(), url);
+  if (ef::Input::backPressed()) OnBackKey();
 }
 
 void UiManager::OnBackKey() {
   if (LoadingPanel && LoadingPanel->activeInHierarchy()) return;
+  // The link dialogue stands over everything else: it goes first.
+  if (LinkDialogue::close(scene())) return;
   if (pressBackChoice(scene())) return;
   if (activeDialogue && activeDialogue->activeInHierarchy()) {
     CLOSE_DIALOGUE();

@@ -1,6 +1,7 @@
 // Script words for the interface: `ui open PATH`, `ui close`, `ui coins N` (the coin gain
 // animation), `ui arrangement simple|scenario`, `ui vibrate TYPE [loop]`, `ui stopvibration`, and
-// the condition `page store|privacy|developer [count N]` (pages the headless browser was asked for).
+// `browser missing|present` (the headless browser acts as a desktop without one), and the condition
+// `page store|privacy|developer [count N]` (pages the headless browser was asked for).
 #include <algorithm>
 
 #include "core/game_manager.h"
@@ -48,6 +49,13 @@ ef::ScriptExtension interfaceScript([](ef::ScriptDriver& d) {
     } else {
       throw ef::ScriptError("use: ui open PATH | close | coins N | arrangement simple|scenario | vibrate TYPE [loop]");
     }
+  });
+  // `browser missing`: the desktop has no browser, so links show their address instead.
+  d.addCommand("browser", [](const ef::ScriptArgs& a) {
+    auto* rec = dynamic_cast<ef::RecordingBrowser*>(ef::Services::current().browser);
+    if (!rec) throw ef::ScriptError("the browser is only pretended in headless runs");
+    if (a[1] != "missing" && a[1] != "present") throw ef::ScriptError("use: browser missing|present");
+    rec->noBrowser = a[1] == "missing";
   });
   d.addCondition("page", [](const ef::ScriptArgs& a, std::string& why) {
     ef::WebPage page = pageNamed(a[1]);

@@ -50,7 +50,7 @@ void Animator::setController(ControllerPtr c) {
 const float* Animator::param(const std::string& name, ParamType type) const {
   int i = controller_ ? controller_->paramIndex(name) : -1;
   if (i < 0 || controller_->params()[i].type != type) {
-    logLine("Animator " + (gameObject() ? object().name() : std::string()) + ": no parameter '" + name + "'");
+    logWarning("Animator " + (gameObject() ? object().name() : std::string()) + ": no parameter '" + name + "'");
     return nullptr;
   }
   return &params_[i];
@@ -106,7 +106,7 @@ void Animator::enterState(int index, float normalizedTime) {
 void Animator::play(const std::string& state, float normalizedTime) {
   int i = controller_ ? controller_->stateIndex(state) : -1;
   if (i < 0) {
-    logLine("Animator " + object().name() + ": no state '" + state + "'");
+    logWarning("Animator " + object().name() + ": no state '" + state + "'");
     return;
   }
   enterState(i, normalizedTime);

@@ -189,12 +189,12 @@ void Animator::reportUnbound(const std::string& state, const Track& t, const Bin
   std::string where = "Animator \"" + object().path() + "\"" + (controllerName_.empty() ? "" : " (" + controllerName_ + ")") +
                       ", state \"" + state + "\": ";
   if (!b.target) {
-    logLine(where + "no object \"" + t.path + "\" for its " + what + " track");
+    logWarning(where + "no object \"" + t.path + "\" for its " + what + " track");
   } else {
     const char* needs = t.kind == TrackKind::Fill      ? "image to fill"
                         : t.kind == TrackKind::Picture ? "sprite or image"
                                                        : "sprite, image or text";
-    logLine(where + "\"" + (t.path.empty() ? object().name() : t.path) + "\" has no " + needs + " for its " + what + " track");
+    logWarning(where + "\"" + (t.path.empty() ? object().name() : t.path) + "\" has no " + needs + " for its " + what + " track");
   }
 }
 

@@ -75,7 +75,7 @@ ArtLibrary::ArtLibrary(ArtLibraryDef def) : def_(std::move(def)) {
     std::error_code ec;
     std::filesystem::create_directories(def_.cacheDir, ec);
     if (ec || !std::filesystem::is_directory(def_.cacheDir)) {
-      Engine::log("Art cache disabled: cannot make folder '" + def_.cacheDir + "'");
+      Engine::warn("Art cache disabled: cannot make folder '" + def_.cacheDir + "'");
       def_.cacheDir.clear();
     }
   }
@@ -118,7 +118,7 @@ ArtHandle ArtLibrary::fail(const std::string& path, int w, int h, const std::str
   std::string key = path + "@" + std::to_string(w) + "x" + std::to_string(h);
   auto it = images_.find(key);
   if (it != images_.end()) return it->second;
-  Engine::log("Art: cannot load '" + path + "': " + why);
+  Engine::warn("Art: cannot load '" + path + "': " + why);
   auto art = std::make_shared<Art>();
   art->path = path;
   art->pixels = makePlaceholder(w, h);
@@ -204,7 +204,7 @@ ArtHandle ArtLibrary::load(const std::string& path, int w, int h) {
   if (!cacheFile.empty()) {
     art::RasterEntry entry{src->hash, art->pixels, art->naturalSize, art->slice};
     if (!art::writeFileAtomic(cacheFile, art::encodeRaster(entry)))
-      Engine::log("Art cache: cannot write '" + cacheFile + "'");
+      Engine::warn("Art cache: cannot write '" + cacheFile + "'");
   }
   keep(key, art);
   return art;

@@ -49,7 +49,7 @@ std::string ClipLibrary::resolve(const std::string& path) const {
 }
 
 ClipRef ClipLibrary::placeholder(const std::string& name, std::string why) {
-  logLine("Sound: " + why + " (playing silence instead)");
+  logWarning("Sound: " + why + " (playing silence instead)");
   errors_.push_back(std::move(why));
   ++stats_.placeholders;
   return makeSilentClip(name);
@@ -106,7 +106,7 @@ void ClipLibrary::keep(const AudioClip& clip, const std::string& cacheFile) {
   }
   fs::rename(tmp, cacheFile, ec);
   if (!ec) return;
-  logLine("Sound: could not keep " + cacheFile + ": " + ec.message());
+  logWarning("Sound: could not keep " + cacheFile + ": " + ec.message());
   fs::remove(tmp, ec);
 }
 
@@ -115,7 +115,7 @@ int ClipLibrary::loadFolder(const std::string& dir) {
   std::error_code ec;
   for (auto& e : fs::directory_iterator(resolve(dir), ec))
     if (e.is_regular_file() && e.path().extension() == kExtension) files.push_back(e.path().string());
-  if (ec) logLine("Sound: cannot read folder " + resolve(dir) + ": " + ec.message());
+  if (ec) logWarning("Sound: cannot read folder " + resolve(dir) + ": " + ec.message());
   std::sort(files.begin(), files.end());
   int real = 0;
   for (auto& f : files) real += load(f)->placeholder ? 0 : 1;

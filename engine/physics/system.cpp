@@ -253,7 +253,7 @@ void PhysicsSystem::sync() {
         float det = rel.a * rel.d - rel.b * rel.c;
         if (dropped > 0 && std::fabs(det) > 1e-6f && !c->warnedDegenerate_) {
           c->warnedDegenerate_ = true;
-          logLine("Physics: " + std::to_string(dropped) + " shape(s) too small or thin to build on " + o.path());
+          logWarning("Physics: " + std::to_string(dropped) + " shape(s) too small or thin to build on " + o.path());
         }
         c->builtRel_ = rel;
         c->builtRectSize_ = o.isRect() ? o.rectSize() : Vec2{};

@@ -30,12 +30,12 @@ class HeadlessPlatform : public Platform {
     surface_ = SDL_CreateRGBSurfaceWithFormatFrom(frame_.rgba.data(), kRefWidth, kRefHeight, 32, kRefWidth * 4,
                                                   SDL_PIXELFORMAT_RGBA32);
     if (!surface_) {
-      logLine(std::string("Headless: no frame surface: ") + SDL_GetError());
+      logWarning(std::string("Headless: no frame surface: ") + SDL_GetError());
       return false;
     }
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) {
-      logLine(std::string("Headless: no software renderer: ") + SDL_GetError());
+      logWarning(std::string("Headless: no software renderer: ") + SDL_GetError());
       return false;
     }
     Texture::rendererCreated(renderer_);

@@ -1,6 +1,9 @@
 // The window back end: a resizable portrait window showing the reference frame letterboxed.
 // The frame is drawn into a reference-size target texture, so screenshots read the same pixels
 // the headless back end gives; presenting scales that texture into the window.
+#include <dlfcn.h>
+
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <SDL.h>
@@ -19,50 +22,104 @@ std::unique_ptr<Platform> createHeadlessPlatform();
 
 namespace {
 
+// The sound library's own complaints (ALSA prints a dozen lines to standard error when there is no
+// sound card) go to the log file as plain lines instead. SDL opens the same library when its audio
+// starts, so the handler set here is the one it meets.
+void onAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/, const char* fmt, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(text, sizeof text, fmt, args);
+  va_end(args);
+  logLine(std::string("ALSA: ") + text);
+}
+
+void quietSoundLibrary() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  static void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);  // kept open for the handler
+  if (!alsa) return;
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&onAlsaError);
+}
+
+// SDL's own messages, into the log: faults as warnings, the rest as plain lines.
+void onSdlLog(void*, int /*category*/, SDL_LogPriority priority, const char* message) {
+  const std::string line = std::string("SDL: ") + message;
+  if (priority >= SDL_LOG_PRIORITY_WARN) logWarning(line);
+  else logLine(line);
+}
+
+// RGBA pixels as an SDL surface for the window's icon (the surface borrows the pixels).
+void setWindowIcon(SDL_Window* window, const PixelImage& icon) {
+  if (icon.empty()) return;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.rgba.data()), icon.width,
+                                                      icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return;
+  SDL_SetWindowIcon(window, s);
+  SDL_FreeSurface(s);
+}
+
 class SdlPlatform : public Platform {
  public:
   bool init(const PlatformConfig& cfg) {
+    // No display named at all: say so before SDL probes for one (its probes print their own
+    // complaints about a missing Wayland runtime folder).
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    auto set = [](const char* name) {
+      const char* v = std::getenv(name);
+      return v && *v;
+    };
+    if (!(asked && *asked) && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) return noDisplay();
     Uint32 flags = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (cfg.audio ? SDL_INIT_AUDIO : 0);
+    SDL_LogSetOutputFunction(&onSdlLog, nullptr);
+    if (cfg.audio) quietSoundLibrary();
+    // Read when the window is made; the string names are SDL's (older headers lack the macros).
+    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", cfg.windowClass.c_str());
+    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", cfg.appId.c_str());
+    SDL_SetHint(SDL_HINT_APP_NAME, cfg.title.c_str());
     if (SDL_Init(flags) != 0) {
-      logLine(std::string("SDL could not start: ") + SDL_GetError());
+      logWarning(std::string("SDL could not start: ") + SDL_GetError());
       return false;
     }
     // Without a display SDL falls back to a video driver that shows nothing: the game would run
     // unseen until killed. Unless the player asked for such a driver, say so and stop.
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string chosen = driver ? driver : "";
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
     if ((chosen.empty() || chosen == "dummy" || chosen == "offscreen" || chosen == "evdev") &&
         !(asked && chosen == asked)) {
-      std::fprintf(stderr, "everyfix: no display: run with --headless, or set DISPLAY\n");
-      logLine("no display: run with --headless, or set DISPLAY");
       SDL_Quit();
-      return false;
+      return noDisplay();
     }
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive once, as fingers
     window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.windowWidth,
                                cfg.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
-      logLine(std::string("No window: ") + SDL_GetError());
+      logWarning(std::string("No window: ") + SDL_GetError());
       return false;
     }
+    setWindowIcon(window_, cfg.icon);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) {
-      logLine(std::string("No renderer: ") + SDL_GetError());
+      logWarning(std::string("No renderer: ") + SDL_GetError());
       return false;
     }
     Texture::rendererCreated(renderer_);
     target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kRefWidth, kRefHeight);
     if (!target_) {
-      logLine(std::string("No frame texture: ") + SDL_GetError());
+      logWarning(std::string("No frame texture: ") + SDL_GetError());
       return false;
     }
     SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return true;
   }
+  static bool noDisplay() {
+    std::fprintf(stderr, "everyfix: no display: run with --headless, or set DISPLAY\n");
+    logLine("no display: run with --headless, or set DISPLAY");
+    return false;
+  }
+
   ~SdlPlatform() override {
     TextureStore::instance().releaseGpu();
     if (target_) SDL_DestroyTexture(target_);
@@ -111,7 +168,7 @@ class SdlPlatform : public Platform {
     out.rgba.resize(static_cast<size_t>(kRefWidth) * kRefHeight * 4);
     int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), kRefWidth * 4);
     SDL_SetRenderTarget(renderer_, prev);
-    if (rc != 0) logLine(std::string("Frame read failed: ") + SDL_GetError());
+    if (rc != 0) logWarning(std::string("Frame read failed: ") + SDL_GetError());
     return rc == 0;
   }
 

@@ -20,14 +20,14 @@ bool SharedLibrary::open() {
     const char* why = dlerror();
     if (error_.empty()) error_ = why ? why : n + ": not found";
   }
-  logLine("Cannot open the " + what_ + " (" + names_.front() + "): " + error_);
+  logWarning("Cannot open the " + what_ + " (" + names_.front() + "): " + error_);
   return false;
 }
 
 void* SharedLibrary::rawSymbol(const char* name) {
   if (!open()) return nullptr;
   void* p = dlsym(handle_, name);
-  if (!p) logLine("The " + what_ + " has no " + name);
+  if (!p) logWarning("The " + what_ + " has no " + name);
   return p;
 }
 

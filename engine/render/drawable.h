@@ -44,7 +44,7 @@ class Drawable : public Component, public HasColor {
   /// Interface elements only: takes part in raycastUI (pointer presses on the interface).
   virtual bool raycastTarget() const { return false; }
   /// Geometry drawables: the batches of this frame, bottom first (appended to `out`).
-  virtual void geometry(std::vector<DrawBatch>& out) const {}
+  virtual void geometry(std::vector<DrawBatch>& /*out*/) const {}
   /// Geometry drawables: changes whenever what `geometry` would give changes (frame fingerprint).
   virtual uint64_t geometryVersion() const { return 0; }
 

@@ -266,7 +266,7 @@ void RenderSystem::render(Engine&) {
   bool want = !screenshots_.empty() || (drawEnabled_ && (frameChanged() || debugEnabled_));
   if (!want || !platform_) {
     if (!platform_) {
-      for (const auto& path : screenshots_) logLine("Screenshot failed (nothing to draw with): " + path);
+      for (const auto& path : screenshots_) logWarning("Screenshot failed (nothing to draw with): " + path);
       screenshots_.clear();
     }
     return;
@@ -276,7 +276,7 @@ void RenderSystem::render(Engine&) {
   PixelImage img;
   bool ok = platform_->readFrame(img);
   for (const auto& path : screenshots_)
-    if (!ok || !savePng(img, path)) logLine("Screenshot failed: " + path);
+    if (!ok || !savePng(img, path)) logWarning("Screenshot failed: " + path);
   screenshots_.clear();
 }
 

@@ -30,13 +30,13 @@ TTF_Font* fontOfSize(int size) {
   if (cache.failed) return nullptr;
   if (auto it = cache.fonts.find(size); it != cache.fonts.end()) return it->second;
   if (!TTF_WasInit() && TTF_Init() != 0) {
-    logLine(std::string("Text: no font engine: ") + TTF_GetError());
+    logWarning(std::string("Text: no font engine: ") + TTF_GetError());
     cache.failed = true;
     return nullptr;
   }
   TTF_Font* f = TTF_OpenFont(EVERYFIX_FONT, size);
   if (!f) {
-    logLine(std::string("Text: cannot open font " EVERYFIX_FONT ": ") + TTF_GetError());
+    logWarning(std::string("Text: cannot open font " EVERYFIX_FONT ": ") + TTF_GetError());
     cache.failed = true;
     return nullptr;
   }

@@ -24,7 +24,7 @@ bool Texture::ensurePixels() const {
   if (!reload_ || width_ <= 0 || height_ <= 0) return false;
   PixelImage img;
   if (!reload_(img) || img.width != width_ || img.height != height_) {
-    logLine("Picture '" + name_ + "' could not be read; drawing a placeholder");
+    logWarning("Picture '" + name_ + "' could not be read; drawing a placeholder");
     img = checkerImage(width_, height_);
     placeholder_ = true;
     reload_ = nullptr;  // the stand-in stays: asking again would only fail again
@@ -98,7 +98,7 @@ SDL_Texture* Texture::sdl(SDL_Renderer* renderer) {
   gpu_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels_.width,
                            pixels_.height);
   if (!gpu_) {
-    logLine("Texture '" + name_ + "' could not be made: " + SDL_GetError());
+    logWarning("Texture '" + name_ + "' could not be made: " + SDL_GetError());
     return nullptr;
   }
   SDL_UpdateTexture(gpu_, nullptr, pixels_.rgba.data(), pixels_.width * 4);
@@ -218,7 +218,7 @@ TextureStore::Entry TextureStore::load(const std::string& path, float scale) {
         e.texture = std::make_shared<Texture>(std::move(img), path);
         e.texture->setReloader(reload);
       } else {
-        logLine("Picture not found or unreadable: " + path);
+        logWarning("Picture not found or unreadable: " + path);
       }
     }
   } else if (ext == "png" || ext == "jpg" || ext == "jpeg") {
@@ -236,10 +236,10 @@ TextureStore::Entry TextureStore::load(const std::string& path, float scale) {
       e.texture = std::make_shared<Texture>(std::move(img), path);
       e.texture->setReloader(reload);
     } else {
-      logLine("Picture not found or unreadable: " + path + " (" + error + ")");
+      logWarning("Picture not found or unreadable: " + path + " (" + error + ")");
     }
   } else {
-    logLine("No picture loader for '" + path + "' yet; drawing a placeholder");
+    logWarning("No picture loader for '" + path + "' yet; drawing a placeholder");
   }
   if (!ok) {
     e.texture = std::make_shared<Texture>(placeholderImage(), path);

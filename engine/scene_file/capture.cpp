@@ -56,7 +56,7 @@ json entryOf(const Object& root, const Object& o, const sf::PathOf& pathFor) {
   for (const auto& c : o.components()) {
     if (c->destroying()) continue;
     if (std::string(c->typeName()).empty()) {
-      logLine("Copy of \"" + sf::pathOf(root) + "\": a component of \"" + sf::pathOf(o) +
+      logWarning("Copy of \"" + sf::pathOf(root) + "\": a component of \"" + sf::pathOf(o) +
               "\" has no registered type and is left out");
       continue;
     }

@@ -17,7 +17,7 @@ Tween make(std::unique_ptr<TweenDriver> d, double duration, Object* target) {
 /// Tweens of a value living on a component: dies with the component and with its object.
 Tween makeOn(std::unique_ptr<TweenDriver> d, double duration, const void* iface, Component* comp) {
   if (!iface) {
-    Engine::log("Tween: no target");
+    Engine::warn("Tween: no target");
     return {};
   }
   TweenRec& r = world().create(std::move(d), duration, comp ? comp->gameObject() : nullptr);
@@ -31,7 +31,7 @@ Tween makeOn(std::unique_ptr<TweenDriver> d, double duration, const void* iface,
 template <class Get, class Set>
 Tween vec(Object* o, Vec2 to, int axis, double duration, Get get, Set set) {
   if (!o) {
-    Engine::log("Tween: no target");
+    Engine::warn("Tween: no target");
     return {};
   }
   auto d = std::make_unique<VecDriver>();
@@ -44,7 +44,7 @@ Tween vec(Object* o, Vec2 to, int axis, double duration, Get get, Set set) {
 
 Tween rot(Object* o, float deg, double duration, bool local) {
   if (!o) {
-    Engine::log("Tween: no target");
+    Engine::warn("Tween: no target");
     return {};
   }
   auto d = std::make_unique<FloatDriver>();
@@ -66,7 +66,7 @@ Component* asComponent(T* p) { return dynamic_cast<Component*>(p); }
 Tween shake(Object* o, double duration, Vec2 strength, int vibrato, float randomness, bool fadeOut,
             bool rotation) {
   if (!o) {
-    Engine::log("Tween: no target");
+    Engine::warn("Tween: no target");
     return {};
   }
   auto d = std::make_unique<ShakeDriver>();
@@ -177,7 +177,7 @@ Tween fill(Object* o, float amount, double duration) {
 
 static Tween jumpImpl(Object* o, Vec2 to, float power, int jumps, double duration, bool local) {
   if (!o) {
-    Engine::log("Tween: no target");
+    Engine::warn("Tween: no target");
     return {};
   }
   auto d = std::make_unique<JumpDriver>();
@@ -206,7 +206,7 @@ Tween shakeRotation(Object* o, double duration, float strength, int vibrato, flo
 
 Tween path(Object* o, std::vector<Vec2> points, double duration, int resolution) {
   if (!o) {
-    Engine::log("Tween: no target");
+    Engine::warn("Tween: no target");
     return {};
   }
   auto d = std::make_unique<PathDriver>();

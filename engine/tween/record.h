@@ -21,10 +21,10 @@ struct TweenRec;
 /// part of a sequence: once to measure, once when it really starts).
 struct TweenDriver {
   virtual ~TweenDriver() = default;
-  virtual void begin(TweenRec& r) {}
+  virtual void begin(TweenRec& /*r*/) {}
   /// `eased` and `raw` are fractions of the current loop; `loop` counts the whole changes already
   /// added (non-zero only for incremental loops).
-  virtual void apply(TweenRec& r, float eased, float raw, int loop) {}
+  virtual void apply(TweenRec& /*r*/, float /*eased*/, float /*raw*/, int /*loop*/) {}
   /// Distance covered by one loop, for speed-based tweens (valid after begin).
   virtual float distance() const { return 0; }
 };

@@ -222,14 +222,14 @@ void TweenWorld::completeNow(TweenRec& r) {
 
 void TweenWorld::addPart(TweenRec& seq, double offset, TweenRec& part) {
   if (&seq == &part || part.parent || part.started || part.killed) {
-    Engine::log("Tween: a part must be a fresh tween of no other sequence");
+    Engine::warn("Tween: a part must be a fresh tween of no other sequence");
     return;
   }
   std::erase(order_, &part);
   part.parent = &seq;
   part.playing = true;
   if (part.endless()) {
-    Engine::log("Tween: an endless tween in a sequence plays once");
+    Engine::warn("Tween: an endless tween in a sequence plays once");
     part.loops = 1;
   }
   if (part.speedBased && !part.measured && part.driver && part.alive()) {

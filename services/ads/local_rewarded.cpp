@@ -48,7 +48,7 @@ void LocalRewardedProvider::clearForced() {
 }
 void LocalRewardedProvider::setOverlayFactory(OverlayFactory f) { overlayFactory() = std::move(f); }
 
-void LocalRewardedProvider::initialize(const std::string& appKey, bool pauseWhileShowing,
+void LocalRewardedProvider::initialize(const std::string& /*appKey*/, bool pauseWhileShowing,
                                        std::function<void()> started) {
   pauseWhileShowing_ = pauseWhileShowing;
   startSequence(starting(std::move(started)));

@@ -55,7 +55,7 @@ class RewardedProvider {
   virtual void show() = 0;
   /// Drops a loaded video without showing it.
   virtual void discard() = 0;
-  virtual void setMuted(bool muted) {}
+  virtual void setMuted(bool /*muted*/) {}
 
   /// Replaces the listener (the previous one gets nothing more).
   void setListener(RewardedListener l) { listener_ = std::move(l); }

@@ -151,7 +151,9 @@ TEST_F(EraseMaskTest, RunningCountMatchesARecountAndStampsVisitOnlyCellsUnderThe
   const PixelImage& shown = o->getComponent<SpriteRenderer>()->sprite->texture->pixels();
   for (int y = 0; y < m->gridHeight(); ++y)
     for (int x = 0; x < m->gridWidth(); ++x)
-      if (m->cellErased(x, y)) EXPECT_LE(shown.pixel(x, y)[3], 128) << x << "," << y;
+      if (m->cellErased(x, y)) {
+        EXPECT_LE(shown.pixel(x, y)[3], 128) << x << "," << y;
+      }
 
   // A big picture: one stamp looks at the cells under the brush, not the whole grid.
   Object* big = dirt(picture(1024, 1024, 255, 192), {10, 0});

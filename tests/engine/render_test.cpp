@@ -702,9 +702,10 @@ TEST_F(RenderTest, QuarterTurnedPicturesAreDrawnTurned) {
       EXPECT_TRUE(isRed(f.pixel(int(c.redAt.x + shift.x), int(c.redAt.y + shift.y))));
       EXPECT_TRUE(isBlue(f.pixel(int(c.blueAt.x + shift.x), int(c.blueAt.y + shift.y))));
       // Turned a quarter, it is 1 unit wide: 150 px beside its middle lies outside it.
-      if (std::fmod(std::fabs(c.deg), 180.0f) > 45)
+      if (std::fmod(std::fabs(c.deg), 180.0f) > 45) {
         EXPECT_FALSE(isRed(f.pixel(int(540 + 150 + shift.x), int(960 + shift.y))) ||
                      isBlue(f.pixel(int(540 + 150 + shift.x), int(960 + shift.y))));
+      }
     }
   }
 }

@@ -111,6 +111,52 @@ TEST_F(ServicesTest, AMissingLauncherIsReportedNotPretended) {
   EXPECT_NE(logs_[0].find("cannot start"), std::string::npos);
 }
 
+// The launcher's verdict comes later than open() (xdg-open may wait for the browser it starts):
+// a launcher that fails, or none at all, leaves the address for the interface to show; one that
+// succeeds leaves nothing, and a refused address is never offered.
+TEST_F(ServicesTest, AnAddressNoBrowserTookIsKeptForTheInterface) {
+  struct Case {
+    const char* name;
+    std::string launcher;  ///< script body, or empty for a launcher that does not exist
+    std::string url;
+    bool opens, kept;
+  };
+  const std::string good = "https://a.example/privacy";
+  const Case cases[] = {{"launcher succeeds", "exit 0", good, true, false},
+                        {"no browser (xdg-open's status 3)", "exit 3", good, true, true},
+                        {"launcher killed", "kill -9 $$", good, true, true},
+                        {"no launcher", "", good, false, true},
+                        {"refused address", "exit 3", "file:///etc/passwd", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path launcher = dir_ / "no-such-launcher";
+    if (!c.launcher.empty()) {
+      launcher = writeFile("launcher_" + std::to_string(&c - cases) + ".sh", "#!/bin/sh\n" + c.launcher + "\n");
+      chmod(launcher.c_str(), 0755);
+    }
+    Settings settings;
+    settings.privacyPolicyUrl = c.url;
+    DesktopBrowser browser(settings, launcher.string());
+    EXPECT_EQ(browser.open(WebPage::PrivacyPolicy), c.opens);
+    std::vector<std::string> kept;
+    // Up to 5 s for the launcher to end on a busy machine; a success is given 200 ms to show up wrong.
+    for (int i = 0; i < (c.kept ? 500 : 20) && kept.empty(); ++i) {
+      kept = browser.takeUnopened();
+      if (kept.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(kept, c.kept ? std::vector<std::string>{good} : std::vector<std::string>{});
+    EXPECT_TRUE(browser.takeUnopened().empty()) << "taken once";
+  }
+  // The headless stand-in for a desktop without a browser.
+  Settings settings;
+  settings.privacyPolicyUrl = good;
+  RecordingBrowser recorder(settings);
+  recorder.noBrowser = true;
+  EXPECT_FALSE(recorder.open(WebPage::PrivacyPolicy));
+  EXPECT_TRUE(recorder.opened.empty());
+  EXPECT_EQ(recorder.takeUnopened(), std::vector<std::string>{good});
+}
+
 TEST_F(ServicesTest, ReachableOnlyWithAnUpDefaultRoute) {
   auto onlyEth0 = [](const std::string& i) { return i == "eth0"; };
   struct Case {

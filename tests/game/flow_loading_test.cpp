@@ -28,7 +28,9 @@ TEST_F(Loading, PicksTheLevelByArrangementAndOrigin) {
     enter();
     EXPECT_EQ(lm()->curLevelNumber, c.expected);
     // The top bar counts from 1 for the player.
-    if (ui()->levelNumberText) EXPECT_EQ(ui()->levelNumberText->text, std::to_string(c.expected + 1));
+    if (ui()->levelNumberText) {
+      EXPECT_EQ(ui()->levelNumberText->text, std::to_string(c.expected + 1));
+    }
   }
 }
 

@@ -69,3 +69,42 @@ TEST(GameProcess, BadNumbersEndTheRunWithStatusTwo) {
   Game g = Game::start(data, {"--script", writeScript(data, "wait 0.1\nwait inf\n")});
   EXPECT_EQ(g.wait(30), 2) << g.errors();
 }
+
+TEST(GameProcess, VersionAndNoDisplayAreClearAnswers) {
+  fs::path data = freshDir("version");
+  Game v = Game::start(data, {"--version"});
+  EXPECT_EQ(v.wait(30), 0);
+  EXPECT_TRUE(v.errors().rfind("Everyfix ", 0) == 0 && v.errors().find('.') != std::string::npos) << v.errors();
+  // A window wanted with no display named: said at once, status 1, instead of running unseen.
+  // (Earlier entries win over the inherited environment.)
+  Game w = Game::start(data, {"--seconds", "604800"}, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}, false);
+  EXPECT_EQ(w.wait(30), 1);
+  EXPECT_NE(w.errors().find("no display: run with --headless, or set DISPLAY"), std::string::npos) << w.errors();
+}
+
+// The game's own lines ("MAX SDK Initialized" at every start) go to the log file in the data
+// folder; the terminal stays quiet unless asked. A second game turned away leaves the first one's
+// log alone.
+TEST(GameProcess, TheGamesLinesGoToTheLogFileAndTheTerminalOnlyWhenVerbose) {
+  const std::string line = "MAX SDK Initialized";
+  for (bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+    fs::path data = freshDir(verbose ? "log_verbose" : "log_quiet");
+    std::vector<std::string> args = {"--seconds", "3"};
+    if (verbose) args.push_back("--verbose");
+    Game g = Game::start(data, args);
+    ASSERT_EQ(g.wait(60), 0) << g.errors();
+    EXPECT_EQ(g.errors().find(line) != std::string::npos, verbose) << g.errors();
+    std::ifstream in(data / "everyfix.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_NE(log.find("saves in " + data.string()), std::string::npos) << log;
+  }
+  fs::path data = freshDir("log_second");
+  Game first = Game::start(data, {"--seconds", "604800"});
+  ASSERT_TRUE(waitForOpenStore(data, 30)) << first.errors();
+  EXPECT_EQ(Game::start(data, {"--seconds", "1"}).wait(30), 1);
+  EXPECT_FALSE(fs::exists(data / "everyfix.log.1")) << "the second game rotated the first one's log";
+  std::ifstream in(data / "everyfix.log");
+  EXPECT_NE(std::string((std::istreambuf_iterator<char>(in)), {}).find("saves in " + data.string()), std::string::npos);
+}

@@ -7,7 +7,11 @@
 // rasteriser's version (the art cache's own naming), so a picture whose raster is already in OUT
 // is left alone, an edited picture gets a new raster, and rasters no picture names any more
 // (edited or removed ones) are deleted afterwards so they do not pile up.
+//
+// everyfix_bake_art --png SVG SIZE OUT: draws one picture SIZE × SIZE pixels into the PNG file OUT
+// (the desktop icons, made at build time from the icon's SVG).
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -17,6 +21,7 @@
 #include "engine/art/raster_file.h"
 #include "engine/art/svg.h"
 #include "engine/engine.h"
+#include "engine/image.h"
 
 namespace fs = std::filesystem;
 
@@ -39,9 +44,34 @@ std::string entryKey(const std::string& bytes) {
 
 }  // namespace
 
+// The --png mode: one square picture, for the desktop's icon sizes.
+int drawPng(const std::string& svg, const std::string& sizeText, const std::string& out) {
+  char* end = nullptr;
+  const long size = std::strtol(sizeText.c_str(), &end, 10);
+  if (sizeText.empty() || *end != '\0' || size < 1 || size > 4096) {
+    std::fprintf(stderr, "everyfix_bake_art: SIZE wants a whole number of pixels from 1 to 4096, not '%s'\n",
+                 sizeText.c_str());
+    return 2;
+  }
+  std::string bytes, error;
+  if (!ef::art::readFile(svg, bytes) || bytes.empty()) {
+    std::fprintf(stderr, "everyfix_bake_art: cannot read %s\n", svg.c_str());
+    return 1;
+  }
+  ef::PixelImage img;
+  if (!ef::art::rasteriseSvg(bytes, static_cast<int>(size), static_cast<int>(size), img, error)) {
+    std::fprintf(stderr, "everyfix_bake_art: %s: %s\n", svg.c_str(), error.c_str());
+    return 1;
+  }
+  std::error_code ec;
+  if (fs::path(out).has_parent_path()) fs::create_directories(fs::path(out).parent_path(), ec);
+  return ef::savePng(img, out) ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--png") return drawPng(argv[2], argv[3], argv[4]);
   if (argc != 3) {
-    std::fprintf(stderr, "usage: everyfix_bake_art ROOT OUT\n");
+    std::fprintf(stderr, "usage: everyfix_bake_art ROOT OUT\n       everyfix_bake_art --png SVG SIZE OUT\n");
     return 2;
   }
   const fs::path root = argv[1], out = argv[2];
