@@ -379,10 +379,11 @@ ef::PixelImage scaleDown(const ef::PixelImage& in, CardSize size) {
   out.height = size.height;
   out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
   for (int y = 0; y < out.height; ++y) {
-    const int y0 = static_cast<int>(static_cast<int64_t>(y) * in.height / out.height);
+    // Clamped: a card larger than the frame (never in this game) repeats pixels instead of reading past it.
+    const int y0 = std::min(in.height - 1, static_cast<int>(static_cast<int64_t>(y) * in.height / out.height));
     const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<int64_t>(y + 1) * in.height / out.height));
     for (int x = 0; x < out.width; ++x) {
-      const int x0 = static_cast<int>(static_cast<int64_t>(x) * in.width / out.width);
+      const int x0 = std::min(in.width - 1, static_cast<int>(static_cast<int64_t>(x) * in.width / out.width));
       const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<int64_t>(x + 1) * in.width / out.width));
       uint64_t sum[4] = {0, 0, 0, 0};
       for (int sy = y0; sy < y1 && sy < in.height; ++sy)
