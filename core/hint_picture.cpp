@@ -5,8 +5,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
@@ -218,9 +222,13 @@ void drawMoves(ef::PixelImage& img, const std::vector<HintMove>& moves, const st
   }
 }
 
-ef::PixelImage build(const LevelInfo& info) {
+namespace {
+
+// The level's first frame at the reference size, and the image points of `moves`' ends in it.
+// Empty when the level cannot be built.
+ef::PixelImage captureFirstFrame(const LevelInfo& info, const std::vector<HintMove>& moves,
+                                 std::vector<std::vector<ef::Vec2>>& ends) {
   const fs::path assets = ef::assetRoot();
-  const std::vector<HintMove> moves = parseMoves(readText(assets / info.solveSimplePath()));
   ef::PlatformConfig pc;
   pc.headless = true;
   pc.audio = false;
@@ -238,7 +246,6 @@ ef::PixelImage build(const LevelInfo& info) {
   g_capturing = true;
 
   ef::PixelImage frame;
-  std::vector<std::vector<ef::Vec2>> ends;
   {
     ef::Engine engine;
     engine.addSystem(std::make_unique<ef::PhysicsSystem>());
@@ -283,6 +290,15 @@ ef::PixelImage build(const LevelInfo& info) {
   }
   g_capturing = false;
   gm = saved;
+  return frame;
+}
+
+}  // namespace
+
+ef::PixelImage build(const LevelInfo& info) {
+  const std::vector<HintMove> moves = parseMoves(readText(ef::assetRoot() / info.solveSimplePath()));
+  std::vector<std::vector<ef::Vec2>> ends;
+  const ef::PixelImage frame = captureFirstFrame(info, moves, ends);
   if (frame.empty()) return {};
   ef::PixelImage small = shrink(frame, kShrink);
   drawMoves(small, moves, ends);
@@ -290,6 +306,10 @@ ef::PixelImage build(const LevelInfo& info) {
 }
 
 namespace {
+// The picture `name` in the baked folder's `sub` folder, else in the cache's, else drawn now and
+// cached there; "" when it cannot be drawn.
+std::string bakedOrCached(const std::string& name, const std::string& sub, const std::function<ef::PixelImage()>& draw);
+
 uint64_t fnv1a(const std::string& s, uint64_t h = 1469598103934665603ull) {
   for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
   return h;
@@ -303,13 +323,21 @@ std::string pathFor(const LevelInfo& info) {
   h = fnv1a(readText(assets / info.solveSimplePath()), h);
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-  const std::string name = info.name + "-" + hex + ".png";
+  return bakedOrCached(info.name + "-" + hex + ".png", "", [&] { return build(info); });
+}
+
+namespace {
+
+std::string bakedOrCached(const std::string& name, const std::string& sub, const std::function<ef::PixelImage()>& draw) {
   std::error_code ec;
   const std::string baked = g_bakedDir ? *g_bakedDir : ef::bakedHintsRoot().string();
-  if (!baked.empty() && fs::exists(fs::path(baked) / name, ec)) return (fs::path(baked) / name).string();
-  const fs::path file = fs::path(cacheDir()) / name;
+  if (!baked.empty()) {
+    const fs::path b = fs::path(baked) / sub / name;
+    if (fs::exists(b, ec)) return b.string();
+  }
+  const fs::path file = fs::path(cacheDir()) / sub / name;
   if (fs::exists(file, ec)) return file.string();
-  ef::PixelImage img = build(info);
+  ef::PixelImage img = draw();
   if (img.empty()) return {};
   fs::create_directories(file.parent_path(), ec);
   // Written beside and renamed: another game (or test) sharing the folder never reads half a file.
@@ -323,6 +351,8 @@ std::string pathFor(const LevelInfo& info) {
   return file.string();
 }
 
+}  // namespace
+
 void setCacheDir(std::string dir) { g_cacheDir = std::move(dir); }
 
 void setBakedDir(std::string dir) { g_bakedDir = std::move(dir); }
@@ -332,6 +362,129 @@ std::string cacheDir() {
   const std::string& store = ef::PrefStore::current().path();
   if (!store.empty()) return (fs::path(store).parent_path() / "cache" / "hints").string();
   return (fs::temp_directory_path() / "everyfix-hints").string();
+}
+
+// --- card pictures -------------------------------------------------------------------------------
+
+namespace {
+
+// A chapter card's picture place is 150×200: the frame fills its height.
+constexpr CardSize kFallbackCardSize{113, 200};
+
+// Every source pixel that a target pixel covers, averaged (the target is far smaller, so a
+// nearest pick would shimmer on thin lines).
+ef::PixelImage scaleDown(const ef::PixelImage& in, CardSize size) {
+  ef::PixelImage out;
+  out.width = size.width;
+  out.height = size.height;
+  out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
+  for (int y = 0; y < out.height; ++y) {
+    // Clamped: a card larger than the frame (never in this game) repeats pixels instead of reading past it.
+    const int y0 = std::min(in.height - 1, static_cast<int>(static_cast<int64_t>(y) * in.height / out.height));
+    const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<int64_t>(y + 1) * in.height / out.height));
+    for (int x = 0; x < out.width; ++x) {
+      const int x0 = std::min(in.width - 1, static_cast<int>(static_cast<int64_t>(x) * in.width / out.width));
+      const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<int64_t>(x + 1) * in.width / out.width));
+      uint64_t sum[4] = {0, 0, 0, 0};
+      for (int sy = y0; sy < y1 && sy < in.height; ++sy)
+        for (int sx = x0; sx < x1 && sx < in.width; ++sx) {
+          const uint8_t* p = in.at(sx, sy);
+          for (int c = 0; c < 4; ++c) sum[c] += p[c];
+        }
+      const uint64_t n = static_cast<uint64_t>(std::min(y1, in.height) - y0) * (std::min(x1, in.width) - x0);
+      uint8_t* q = out.at(x, y);
+      for (int c = 0; c < 4; ++c) q[c] = static_cast<uint8_t>(n ? (sum[c] + n / 2) / n : 0);
+    }
+  }
+  return out;
+}
+
+// Objects of a scene file by their path ("parent/name"), as the scene's fields name them.
+std::map<std::string, const nlohmann::json*> objectsByPath(const nlohmann::json& scene) {
+  std::map<std::string, const nlohmann::json*> out;
+  auto objects = scene.find("objects");
+  if (objects == scene.end() || !objects->is_array()) return out;
+  for (const auto& o : *objects) {
+    if (!o.is_object() || !o.contains("name") || !o["name"].is_string()) continue;
+    std::string path = o["name"].get<std::string>();
+    if (o.contains("parent") && o["parent"].is_string() && !o["parent"].get<std::string>().empty())
+      path = o["parent"].get<std::string>() + "/" + path;
+    out[path] = &o;
+  }
+  return out;
+}
+
+}  // namespace
+
+CardSize cardSizeFrom(const fs::path& sceneFolder) {
+  // The scale that fits the reference frame into a box, kept largest over every box.
+  float scale = 0;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(sceneFolder, ec)) {
+    if (e.path().extension() != ".json") continue;
+    nlohmann::json scene;
+    try {
+      std::ifstream in(e.path());
+      scene = nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
+    } catch (const nlohmann::json::exception&) {
+      continue;  // the scene loader names a broken scene; here it just names no card
+    }
+    const auto byPath = objectsByPath(scene);
+    for (const auto& [path, o] : byPath) {
+      auto comps = o->find("components");
+      if (comps == o->end() || !comps->is_array()) continue;
+      for (const auto& c : *comps) {
+        if (!c.is_object() || !c.contains("type") || !c.contains("fields") || !c["fields"].is_object()) continue;
+        const std::string type = c["type"].is_string() ? c["type"].get<std::string>() : "";
+        const char* field = type == "LevelPicture" ? "image" : type == "Chapter" ? "curLevelImg" : nullptr;
+        if (!field || !c["fields"].contains(field) || !c["fields"][field].is_string()) continue;
+        auto place = byPath.find(c["fields"][field].get<std::string>());
+        if (place == byPath.end() || !place->second->contains("sizeDelta")) continue;
+        const auto& size = (*place->second)["sizeDelta"];
+        if (!size.is_array() || size.size() != 2 || !size[0].is_number() || !size[1].is_number()) continue;
+        const float w = size[0].get<float>(), h = size[1].get<float>();
+        scale = std::max(scale, std::min(w / ef::kRefWidth, h / ef::kRefHeight));
+      }
+    }
+  }
+  if (scale <= 0) return {};
+  // A hair under the exact product first: 1080 × (135/1920) is 75.9375, not 76.0001.
+  return {static_cast<int>(std::ceil(ef::kRefWidth * scale - 1e-3f)), static_cast<int>(std::ceil(ef::kRefHeight * scale - 1e-3f))};
+}
+
+CardSize cardSize() {
+  static const CardSize size = [] {
+    CardSize s = cardSizeFrom(ef::assetRoot() / "assets" / "scenes");
+    if (s.width <= 0 || s.height <= 0) {
+      ef::logLine("Card pictures: no selection scene names a picture place; drawing them " +
+                  std::to_string(kFallbackCardSize.width) + "x" + std::to_string(kFallbackCardSize.height));
+      s = kFallbackCardSize;
+    }
+    return s;
+  }();
+  return size;
+}
+
+ef::PixelImage buildThumbnail(const LevelInfo& info, CardSize size) {
+  if (size.width <= 0 || size.height <= 0) return {};
+  std::vector<std::vector<ef::Vec2>> ends;
+  const ef::PixelImage frame = captureFirstFrame(info, {}, ends);
+  if (frame.empty()) return {};
+  return scaleDown(frame, size);
+}
+
+std::string thumbnailName(const fs::path& assets, const LevelInfo& info, CardSize size) {
+  uint64_t h = fnv1a("card-picture-1");  // bump when the drawing changes
+  h = fnv1a(std::to_string(size.width) + "x" + std::to_string(size.height) + "\n", h);
+  h = fnv1a(readText(assets / info.templatePath()), h);
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return info.name + "-" + hex + ".png";
+}
+
+std::string thumbnailPathFor(const LevelInfo& info) {
+  const CardSize size = cardSize();
+  return bakedOrCached(thumbnailName(ef::assetRoot(), info, size), kThumbFolder, [&] { return buildThumbnail(info, size); });
 }
 
 bool capturing() { return g_capturing; }

@@ -10,6 +10,7 @@
 //  - The level is fitted to the whole reference screen, as the gameplay scene fits it.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,37 @@ void setCacheDir(std::string dir);
 /// for none. Default: the build's folder of them.
 void setBakedDir(std::string dir);
 std::string cacheDir();
+
+// --- Card pictures: the level's first frame (no moves drawn) at the size of the selections' cards.
+// A selection shows dozens of them at once, so they are kept at card size rather than at the hint
+// picture's third of the screen (about a tenth of its memory). Baked beside the hint pictures
+// (tools/bake_hints --thumbs), in a "thumbs" folder of the baked and of the cache folder.
+
+/// The card pictures' folder under the baked and the cache folders.
+inline constexpr const char* kThumbFolder = "thumbs";
+
+struct CardSize {
+  int width = 0, height = 0;
+  bool operator==(const CardSize&) const = default;
+};
+
+/// The smallest size that fills every place the selection scenes show a level's picture in
+/// (a LevelPicture's image, a chapter card's picture), the frame's aspect kept as a
+/// preserve-aspect image shows it. Read from every scene file in `sceneFolder`; {0, 0} when none
+/// names such a place.
+CardSize cardSizeFrom(const std::filesystem::path& sceneFolder);
+/// cardSizeFrom(the game's assets/scenes), read once; a fixed fallback (a chapter card's 200
+/// pixels high) when the scenes name no place.
+CardSize cardSize();
+
+/// The level's first frame scaled to `size` (no cache). Empty when the level cannot be built.
+ef::PixelImage buildThumbnail(const LevelInfo& info, CardSize size);
+/// File name of the level's card picture: the level's name and a hash of its template (under
+/// `assets`) and the size, so an edit of the template or of a card's size draws it again.
+std::string thumbnailName(const std::filesystem::path& assets, const LevelInfo& info, CardSize size);
+/// Path of the level's card picture at cardSize(): the baked one, else the cached one, else drawn
+/// now and cached; "" when it cannot be made.
+std::string thumbnailPathFor(const LevelInfo& info);
 
 /// True while a capture runs (levels may skip work that only matters in a real run).
 bool capturing();

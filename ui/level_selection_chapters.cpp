@@ -129,8 +129,8 @@ void Chapter::check() {
         curLevelImg->sprite = ef::TextureStore::instance().sprite(own);
         curLevelImg->setNativeSize();
       } else if (const LevelInfo* info = LevelCatalogue::mainLevel(L)) {
-        // The level's own picture is drawn at screen size: it keeps the card's frame instead.
-        const std::string path = HintPictures::pathFor(*info);
+        // The level's card picture; the card keeps its frame's size (no native size).
+        const std::string path = HintPictures::thumbnailPathFor(*info);
         if (!path.empty()) curLevelImg->sprite = ef::TextureStore::instance().sprite(path);
       }
     }

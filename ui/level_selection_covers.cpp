@@ -36,7 +36,8 @@ const LevelInfo* levelAt(LevelPicture::Place place, int set, int index) {
 }
 
 // One picture per level class for the run: a selection shows dozens of buttons, many of them the
-// same level, and each look-up would read and hash the level's files again.
+// same level (a place naming a design, "Level9:2", shows its class's picture), and each look-up
+// would read and hash the level's files again.
 std::map<std::string, std::string>& picturesByName() {
   static std::map<std::string, std::string> byName;
   return byName;
@@ -73,7 +74,7 @@ ef::Sequence LevelPicture::load() {
   auto it = known.find(info->name);
   if (it == known.end()) {
     g_lastNewPictureFrame = ef::Time::frameCount();
-    it = known.emplace(info->name, HintPictures::pathFor(*info)).first;
+    it = known.emplace(info->name, HintPictures::thumbnailPathFor(*info)).first;
   }
   path_ = it->second;
   if (!path_.empty()) image->sprite = ef::TextureStore::instance().sprite(path_);

@@ -16,7 +16,8 @@ class Animator;
 
 namespace everyfix {
 
-/// Shows a level's picture (its hint picture: the level's first frame, drawn small) in `image`.
+/// Shows a level's picture (its card picture: the level's first frame at the cards' size, see
+/// HintPictures::thumbnailPathFor) in `image`.
 /// The picture is looked up when the button is first shown, so hidden buttons cost nothing; a
 /// level not yet drawn in this run takes a frame of its own, so a new picture may arrive a few
 /// frames after its button.

@@ -1,6 +1,8 @@
 // everyfix_bake_hints OUT [CODE_FILE...]: draws the hint picture of every level into OUT, which
 // the game reads before its own cache. Run by the build, so no player waits for a hint picture
 // to be drawn the first time a level opens.
+// everyfix_bake_hints --thumbs OUT [CODE_FILE...]: the same for the level selections' card
+// pictures (the first frame at card size), into OUT/thumbs.
 //
 // Only the pictures whose inputs changed are drawn (see hint_key.h for what a picture is taken
 // to depend on). CODE_FILEs, relative to the asset folder (the source tree in a build), are the
@@ -92,16 +94,17 @@ int checkRegistrations(const fs::path& assets) {
   return faults;
 }
 
-}  // namespace
+// What one bake draws: hint pictures into the baked folder, or card pictures into its "thumbs".
+struct Kind {
+  const char* what;     // in the summary line
+  std::string version;  // hashed with the drawing code
+  std::string sub;      // folder under OUT
+  std::string (*pathFor)(const everyfix::LevelInfo&);
+};
 
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: everyfix_bake_hints OUT [CODE_FILE...] | everyfix_bake_hints --check\n");
-    return 2;
-  }
+int bakeKind(const Kind& kind, const fs::path& root, const std::vector<std::string>& code) {
   const fs::path assets(EVERYFIX_ASSET_DIR);
-  if (std::string(argv[1]) == "--check") return checkRegistrations(assets) == 0 ? 0 : 1;
-  const fs::path out = argv[1];
+  const fs::path out = kind.sub.empty() ? root : root / kind.sub;
   std::error_code ec;
   fs::create_directories(out, ec);
   if (ec || !fs::is_directory(out)) {
@@ -111,9 +114,8 @@ int main(int argc, char** argv) {
   ef::Engine::setLogSink([](const std::string& line) { std::fprintf(stderr, "everyfix_bake_hints: %s\n", line.c_str()); });
 
   // The drawing code, the rasteriser and the font: a change to any of them may change every picture.
-  std::vector<std::string> code(argv + 2, argv + argc);
   const uint64_t drawing = bake::hashFiles(
-      assets, code, bake::hashText(std::string(kBakeVersion) + "\n" + ef::art::rendererVersion() + "\n" + EVERYFIX_FONT));
+      assets, code, bake::hashText(kind.version + "\n" + ef::art::rendererVersion() + "\n" + EVERYFIX_FONT));
 
   const fs::path manifestPath = out / ".manifest";
   const bake::Manifest before = bake::readManifest(manifestPath);
@@ -144,12 +146,12 @@ int main(int argc, char** argv) {
       return 1;
     }
     everyfix::HintPictures::setBakedDir("");  // draw them, whatever an older folder holds
-    everyfix::HintPictures::setCacheDir(out.string());
+    everyfix::HintPictures::setCacheDir(root.string());  // the pictures' own folder is `sub` of it
     for (const everyfix::LevelInfo* info : toDraw) {
       removePictures(out, info->name);  // same name, older inputs (the name hashes only some)
-      const std::string path = everyfix::HintPictures::pathFor(*info);
+      const std::string path = kind.pathFor(*info);
       if (path.empty()) {
-        std::fprintf(stderr, "everyfix_bake_hints: no picture for %s\n", info->name.c_str());
+        std::fprintf(stderr, "everyfix_bake_hints: no %s for %s\n", kind.what, info->name.c_str());
         after.erase(info->name);
         ++failed;
       } else {
@@ -162,6 +164,7 @@ int main(int argc, char** argv) {
   fs::remove_all(out / ".scratch", ec);
   // Whatever no level's picture is: pictures of removed levels, half writes.
   std::set<std::string> keep{manifestPath.filename().string()};
+  if (kind.sub.empty()) keep.insert(everyfix::HintPictures::kThumbFolder);  // the card pictures' own bake keeps that
   for (const auto& [name, e] : after) keep.insert(e.file);
   int removed = 0;
   for (const auto& e : fs::directory_iterator(out, ec))
@@ -169,8 +172,28 @@ int main(int argc, char** argv) {
   if (!bake::writeManifest(manifestPath, after))
     std::fprintf(stderr, "everyfix_bake_hints: cannot write %s\n", manifestPath.c_str());
   ef::Engine::setLogSink(nullptr);
-  std::printf("everyfix_bake_hints: %d hint pictures drawn, %zu kept, %d old files removed in %s\n", drawn,
+  std::printf("everyfix_bake_hints: %d %s drawn, %zu kept, %d old files removed in %s\n", drawn, kind.what,
               after.size() - drawn, removed, out.c_str());
   // A level without a picture plays on (the hint shows none); only a bake that drew nothing fails.
   return drawn == 0 && failed > 0 && after.empty() ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string first = argc >= 2 ? argv[1] : "";
+  const bool thumbs = first == "--thumbs";
+  if (argc < 2 || (thumbs && argc < 3)) {
+    std::fprintf(stderr,
+                 "usage: everyfix_bake_hints [--thumbs] OUT [CODE_FILE...] | everyfix_bake_hints --check\n");
+    return 2;
+  }
+  if (first == "--check") return checkRegistrations(fs::path(EVERYFIX_ASSET_DIR)) == 0 ? 0 : 1;
+  const int outArg = thumbs ? 2 : 1;
+  const std::vector<std::string> code(argv + outArg + 1, argv + argc);
+  if (!thumbs) return bakeKind({"hint pictures", kBakeVersion, "", &everyfix::HintPictures::pathFor}, argv[outArg], code);
+  // The cards' size is read from the selection scenes: a card resized draws every picture again.
+  const everyfix::HintPictures::CardSize size = everyfix::HintPictures::cardSize();
+  const std::string version = std::string(kBakeVersion) + " cards " + std::to_string(size.width) + "x" + std::to_string(size.height);
+  return bakeKind({"card pictures", version, everyfix::HintPictures::kThumbFolder, &everyfix::HintPictures::thumbnailPathFor}, argv[outArg], code);
 }
