@@ -4,6 +4,8 @@
 
 #include "core/level_catalogue.h"
 #include "core/pref_keys.h"
+#include "engine/camera.h"
+#include "engine/particles.h"
 
 using namespace everyfix;
 using everyfix::testing::FlowFixture;
@@ -167,4 +169,19 @@ TEST_F(Completion, TheLastLevelOfAnExtraSetReturnsToTheSelection) {
     EXPECT_EQ(gm().bundleLevelNumber, l + 1);
     EXPECT_EQ(engine->scene().name(), l == 4 ? "LevelSelection" : "Levels");
   }
+}
+
+// The confetti of a completion flies over the level and its thumbs-up, but under the interface:
+// the rate dialogue and the loading panel that can follow it are never sprinkled over.
+TEST_F(Completion, TheConfettiFliesUnderTheDialoguesAndTheLoadingPanel) {
+  enterFromMenu();
+  ef::Object* confetti = find("LevelCompleteParticles");
+  ef::Object* ui = find("Canvas");
+  ef::Object* flow = find("FlowCanvas");
+  ASSERT_TRUE(confetti && ui && flow);
+  ASSERT_NE(find("Canvas/dialogues"), nullptr);
+  ASSERT_NE(find("Canvas/LoadingPanel"), nullptr);
+  const int order = confetti->getComponent<ef::ParticleSystem>()->settings().sortingOrder;
+  EXPECT_LT(order, ui->getComponent<ef::Canvas>()->sortingOrder);
+  EXPECT_GT(order, flow->getComponent<ef::Canvas>()->sortingOrder);
 }
