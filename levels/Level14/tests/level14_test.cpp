@@ -155,6 +155,28 @@ TEST_F(BirthdayCake, HeldOnACandleTheBurningMatchLightsItInPhysicsSteps) {
   release(stick());
 }
 
+// A player brings the flame to the wick, where the picture shows it, and sweeps it along the row
+// of wicks in one hold: every candle must light there, the ones standing lower on the cake too.
+TEST_F(BirthdayCake, TheBurningMatchSweptAlongTheWicksLightsEveryCandle) {
+  enterLevel(true);
+  lightMatch();
+  auto wick = [&](int i) {
+    const ef::Rect r = candle(i).localRect();
+    // The wick is the top 20 of the picture's 190 reference pixels.
+    return candle(i).transformPoint({r.x + r.w / 2, r.y + r.h * (175.0f / 190.0f)});
+  };
+  press(stick(), head()->object().position());
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    dragTo(stick(), wick(i), 0.3);
+    hold(stick(), 1.0);
+    EXPECT_FALSE(candleCollider(i).enabled());
+    EXPECT_EQ(alpha(i), 1.0f);
+  }
+  release(stick());
+  EXPECT_EQ(head()->candlesCounter, 7);
+}
+
 TEST_F(BirthdayCake, TheSeventhCandleBurnsTheMatchOutAndThePartyEndsTheRunOnce) {
   enterLevel(true);
   lightMatch();
