@@ -13,6 +13,7 @@
 #include "engine/physics.h"
 #include "engine/store.h"
 #include "engine/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/screen.h"
 #include "interface_level_fixture.h"
 #include "levels/Level46/Level46.h"
@@ -235,6 +236,18 @@ struct SheepByHand : everyfix::testing::InterfaceLevelFixture {
     return ef::screenToImage(ef::Camera::main()->worldToScreen(world));
   }
 };
+
+// The completion praise (the dimmed screen, the thumbs-up, the replay button) lies over the level:
+// nothing of the sheep or the shaver may be drawn on top of it, wherever it was let go.
+TEST_F(Sheep, NothingOfTheLevelIsDrawnOverTheCompletionPraise) {
+  enter(true);
+  const ef::Object* flow = find("FlowCanvas");
+  ASSERT_NE(flow, nullptr);
+  const int praise = flow->getComponent<ef::Canvas>()->sortingOrder;
+  const auto sprites = lvl()->object().getComponentsInChildren<ef::SpriteRenderer>(true);
+  ASSERT_FALSE(sprites.empty());
+  for (const ef::SpriteRenderer* s : sprites) EXPECT_LT(s->sortingOrder, praise) << s->gameObject()->name();
+}
 
 }  // namespace
 

@@ -3,9 +3,12 @@
 // before the last milk has landed, the swing that stays within its angle both ways, the teats
 // that only swing, short pulls, the looping buzz, and the cows and the jar's exit in scenario
 // play.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/pref_keys.h"
+#include "engine/art.h"
 #include "engine/physics.h"
 #include "level_fixture.h"
 #include "levels/Level68/Level68.h"
@@ -180,6 +183,43 @@ TEST_F(Cow, ScenarioPlayShowsTheNextCowAndSlidesTheFullJarAwayBeforeItRestarts) 
   ASSERT_NE(cow(), nullptr);
   EXPECT_EQ(cow()->design(), 2);
   EXPECT_EQ(fill(), 0.0f);
+}
+
+// What the player sees of the jar: the milk is drawn filled from the bottom, so every pull must
+// show more of it and the jar may only look full once it is. Milk art with empty rows at the top
+// or bottom of its picture makes the jar look full several pulls early (the player stops, puzzled)
+// and swallows the first pull's milk.
+TEST_F(Cow, EveryPullShowsMoreMilkAndTheJarLooksFullOnlyWhenItIs) {
+  ASSERT_NE(play<Level68>("Level68", Arrangement::simple), nullptr);
+  const auto* milk = find("**/Jar/Milk")->getComponent<ef::Image>();
+  ASSERT_TRUE(milk->sprite);
+  // The picture itself at the size it is drawn (the fixture's own loader draws stand-ins).
+  const ef::Rect at = milk->drawRect();
+  ef::ArtLibraryDef def;
+  def.assetRoot = EVERYFIX_ASSET_DIR;
+  ef::ArtLibrary art(def);
+  const ef::ArtHandle pic = art.load(milk->sprite->name, static_cast<int>(at.w), static_cast<int>(at.h));
+  ASSERT_TRUE(pic && !pic->placeholder) << milk->sprite->name;
+  const ef::PixelImage& px = pic->pixels;
+  // Opaque milk pixels in the lowest `fill` share of the picture, as the vertical fill shows it.
+  auto shown = [&](float fill) {
+    int n = 0;
+    for (int y = px.height - static_cast<int>(std::ceil(fill * px.height)); y < px.height; ++y)
+      for (int x = 0; x < px.width; ++x) n += px.at(x, y)[3] > 8;
+    return n;
+  };
+  const float step = teat(2).fillStep;
+  const int pulls = static_cast<int>(std::ceil(1.0f / step - 1e-4f));
+  const int all = shown(1.0f);
+  ASSERT_GT(all, 0);
+  int before = 0;
+  for (int k = 1; k <= pulls; ++k) {
+    SCOPED_TRACE(k);
+    const int now = shown(std::min(1.0f, k * step));
+    EXPECT_GT(now, before) << "this pull's milk does not show";
+    before = now;
+  }
+  EXPECT_LT(shown((pulls - 1) * step), all) << "the jar looks full a pull early";
 }
 
 }  // namespace
