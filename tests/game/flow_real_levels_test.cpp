@@ -9,8 +9,10 @@
 #include "core/level_registry.h"
 #include "core/pref_keys.h"
 #include "engine/animator.h"
+#include "engine/camera.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
+#include "engine/render.h"
 
 using namespace everyfix;
 using everyfix::testing::FlowFixture;
@@ -91,6 +93,31 @@ TEST_F(RealLevelsOnly, EveryLevelsSuccessRunsTheCompletionOnce) {
     seconds(3.2);
     EXPECT_EQ(LevelOutcome::completions, 1);
     EXPECT_EQ(ef::Prefs::getInt(keys::kLevelNumber), 1) << "the progress moved on";
+  }
+}
+
+// The completion screen dims the level and shows its praise over it: no level's picture, canvas
+// or particles may draw above that screen, whatever order the level's art asks for.
+TEST_F(RealLevelsOnly, NoLevelDrawsOverTheCompletionScreen) {
+  for (size_t i = 0; i < real.size(); ++i) {
+    const std::string& name = real[i];
+    SCOPED_TRACE(name);
+    LevelLists l;
+    l.main = {name};
+    LevelCatalogue::Scoped only(std::move(l));
+    ef::Prefs::setInt(keys::kLevelNumber, 0);
+    enterFromMenu();
+    ASSERT_TRUE(onShow(name));
+    const ef::Object* flow = find("FlowCanvas");
+    ASSERT_NE(flow, nullptr);
+    const int praise = flow->getComponent<ef::Canvas>()->sortingOrder;
+    const ef::Object& root = level()->object();
+    for (const auto* s : root.getComponentsInChildren<ef::SpriteRenderer>(true))
+      EXPECT_LT(s->sortingOrder, praise) << s->gameObject()->path();
+    for (const auto* c : root.getComponentsInChildren<ef::Canvas>(true))
+      EXPECT_LT(c->sortingOrder, praise) << c->gameObject()->path();
+    for (const auto* p : root.getComponentsInChildren<ef::ParticleSystem>(true))
+      EXPECT_LT(p->settings().sortingOrder, praise) << p->gameObject()->path();
   }
 }
 
